@@ -1,0 +1,39 @@
+# Tests of the cross-built x86_64 program, run under Wine from this build's ctest.
+set(WINDOWS_BIN "${CMAKE_BINARY_DIR}/windows-x86_64")
+set(WINE_EXECUTER "${CMAKE_SOURCE_DIR}/tests/outils/wine-executer" "${CMAKE_BINARY_DIR}")
+set(ENVIRONNEMENT "${CMAKE_SOURCE_DIR}/scripts/wine-environnement")
+
+add_test(NAME wine.environnement COMMAND ${ENVIRONNEMENT} demarrer "${CMAKE_BINARY_DIR}")
+set_tests_properties(wine.environnement PROPERTIES FIXTURES_SETUP wine)
+add_test(NAME wine.arret COMMAND ${ENVIRONNEMENT} arreter "${CMAKE_BINARY_DIR}")
+set_tests_properties(wine.arret PROPERTIES FIXTURES_CLEANUP wine)
+
+# One ctest entry per GoogleTest case of a Windows test program, found in its sources.
+function(ajouter_tests_wine programme)
+    foreach(source IN LISTS ARGN)
+        file(STRINGS "${CMAKE_SOURCE_DIR}/tests/windows/${source}" lignes
+             REGEX "^TEST(_F|_P)?\\(")
+        foreach(ligne IN LISTS lignes)
+            string(REGEX MATCH "^TEST(_F|_P)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\)" _ "${ligne}")
+            set(suite "${CMAKE_MATCH_2}")
+            set(nom "${CMAKE_MATCH_3}")
+            if(CMAKE_MATCH_1 STREQUAL "_P")
+                set(filtre "*/${suite}.${nom}/*")
+            else()
+                set(filtre "${suite}.${nom}")
+            endif()
+            add_test(NAME "wine.${suite}.${nom}"
+                     COMMAND ${WINE_EXECUTER} "${WINDOWS_BIN}/tests/windows/${programme}.exe"
+                             "--gtest_filter=${filtre}")
+            set_tests_properties("wine.${suite}.${nom}" PROPERTIES
+                FIXTURES_REQUIRED wine RESOURCE_LOCK wine)
+        endforeach()
+    endforeach()
+endfunction()
+
+ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp)
+
+add_test(NAME windows.imports
+         COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/verifier-imports"
+                 "${CMAKE_BINARY_DIR}/windows-x86_64/CreationTALV.exe"
+                 "${CMAKE_BINARY_DIR}/windows-i686/CreationTALV.exe")

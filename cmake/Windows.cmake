@@ -1,0 +1,38 @@
+# Windows (MSVC or MinGW-w64): the program, and its tests when googletest is at hand.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+if(MINGW)
+    # Only system DLLs at run time: no libstdc++, libgcc or winpthread beside the exe.
+    add_link_options(-static -static-libgcc -static-libstdc++)
+endif()
+
+# Wide entry points (wWinMain, wmain): MinGW needs to be told, MSVC finds them itself.
+function(entree_unicode cible)
+    if(MINGW)
+        target_link_options(${cible} PRIVATE -municode)
+    endif()
+endfunction()
+
+add_library(plateforme_windows STATIC
+    provisioning/Plateforme_win.cpp
+    provisioning/Texte_win.cpp)
+target_link_libraries(plateforme_windows PUBLIC provisioning advapi32 shell32)
+
+add_executable(CreationTALV WIN32
+    ui/Programme.cpp
+    resources/CreationTALV.rc)
+target_include_directories(CreationTALV PRIVATE ui resources)
+target_link_libraries(CreationTALV PRIVATE plateforme_windows user32 gdi32 comctl32 uxtheme)
+entree_unicode(CreationTALV)
+
+set(GTEST_SOURCE_DIR "" CACHE PATH "googletest sources to build the Windows tests with")
+if(GTEST_SOURCE_DIR)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory("${GTEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest)
+endif()
+if(TARGET gtest_main OR TARGET GTest::gtest_main)
+    add_subdirectory(tests/windows)
+endif()

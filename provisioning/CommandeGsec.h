@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Configuration.h"
+#include "Plateforme.h"
+
+// One command-line argument that the Windows parsers read back unchanged, always quoted.
+std::string ArgumentEntreGuillemets(const std::string& valeur);
+// The same, quoted only when the value is empty or holds a blank, a tab or a quotation mark.
+std::string ArgumentCommande(const std::string& valeur);
+
+// Firebird 3 and later keep gsec.exe in the installation directory itself; older ones in bin.
+std::string CheminGsec(const std::string& repertoire, const std::string& fichierSecurite);
+
+std::string ComposerParametresGsec(const std::string& repertoire,
+                                   const std::string& fichierSecurite,
+                                   const Identification& identification,
+                                   const std::string& compte,
+                                   const std::string& motDePasseCompte);
+
+// Returns the system's message when the tool could not be started.
+std::optional<std::string> LancerGsec(Plateforme& plateforme,
+                                      const std::string& repertoire,
+                                      const std::string& fichierSecurite,
+                                      const std::string& parametres);

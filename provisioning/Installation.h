@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "Plateforme.h"
+
+// Joins with exactly one backslash, added only when the directory lacks a trailing one.
+std::string JoindreChemin(const std::string& repertoire, const std::string& suite);
+
+// The server's installation directory, empty when there is none.
+// Throws ErreurConfiguration when the value holds data of a non-string type.
+std::string LireRepertoireFirebird(Plateforme& plateforme);
+
+// The bare name of the security database to use, empty when none is present.
+std::string ChoisirFichierSecurite(Plateforme& plateforme, const std::string& repertoire);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// The installation value as the registry holds it, before the lookup rules apply.
+struct ValeurRegistre {
+    enum class Genre { Absente, Texte, AutreType };
+    Genre genre = Genre::Absente;
+    std::size_t octets = 0;  // size of the stored data
+    std::string texte;       // Texte only: the characters as UTF-8, NULs kept
+};
+
+// What a run needs from the operating system, and nothing more.
+// Texts are UTF-8; the Windows layer converts them at its boundary.
+class Plateforme {
+public:
+    virtual ~Plateforme() = default;
+
+    virtual ValeurRegistre LireValeurInstallation() = 0;
+    // True when the path names an existing file that is not a directory.
+    virtual bool FichierExiste(const std::string& chemin) = 0;
+    // Starts the program without waiting; returns the system's message when it could not.
+    virtual std::optional<std::string> Lancer(const std::string& programme,
+                                              const std::string& parametres) = 0;
+    // A recorded secret setting, or nothing when it is not recorded in a usable form.
+    virtual std::optional<std::string> LireReglage(const std::string& nom) = 0;
+};

@@ -1,0 +1,40 @@
+#include "Texte_win.h"
+
+#include <windows.h>
+
+std::wstring Utf16(std::string_view texte)
+{
+    if (texte.empty())
+        return {};
+    const int taille = MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
+    std::wstring resultat(static_cast<size_t>(taille), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), resultat.data(), taille);
+    return resultat;
+}
+
+std::string Utf8(std::wstring_view texte)
+{
+    if (texte.empty())
+        return {};
+    const int taille = WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string resultat(static_cast<size_t>(taille), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), resultat.data(), taille, nullptr,
+                        nullptr);
+    return resultat;
+}
+
+std::string MessageSysteme(unsigned long code)
+{
+    wchar_t* tampon = nullptr;
+    const DWORD longueur = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&tampon), 0, nullptr);
+    if (longueur == 0)
+        return "erreur " + std::to_string(code);
+    std::wstring message(tampon, longueur);
+    LocalFree(tampon);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return Utf8(message);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 inside the program, UTF-16 at the Windows boundary. Embedded NULs are kept.
+std::wstring Utf16(std::string_view texte);
+std::string Utf8(std::wstring_view texte);
+
+// The system's own text for a Win32 error code, without its line break.
+std::string MessageSysteme(unsigned long code);

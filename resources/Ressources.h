@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDI_APPLICATION_TALV 1
+#define IDB_LOGO 101
+#define IDB_ENGRENAGE 102
+#define IDB_MARCHE_ARRET 103

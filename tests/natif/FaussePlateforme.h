@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Configuration.h"
+#include "Plateforme.h"
+
+// Records every call to the platform and to the log in one journal, so order is checked too.
+struct Journal {
+    std::vector<std::string> evenements;
+};
+
+class FaussePlateforme : public Plateforme {
+public:
+    explicit FaussePlateforme(Journal& journal) : journal_(journal) {}
+
+    ValeurRegistre valeur;
+    std::set<std::string> fichiers;
+    std::map<std::string, std::string> reglages;
+    std::optional<std::string> erreurLancement;
+
+    ValeurRegistre LireValeurInstallation() override
+    {
+        journal_.evenements.push_back("registre");
+        return valeur;
+    }
+    bool FichierExiste(const std::string& chemin) override
+    {
+        journal_.evenements.push_back("fichier " + chemin);
+        return fichiers.count(chemin) != 0;
+    }
+    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres) override
+    {
+        journal_.evenements.push_back("lancer " + programme + " | " + parametres);
+        return erreurLancement;
+    }
+    std::optional<std::string> LireReglage(const std::string& nom) override
+    {
+        journal_.evenements.push_back("reglage " + nom);
+        auto trouve = reglages.find(nom);
+        if (trouve == reglages.end())
+            return std::nullopt;
+        return trouve->second;
+    }
+
+    void Installer(const std::string& repertoire)
+    {
+        valeur.genre = ValeurRegistre::Genre::Texte;
+        valeur.texte = repertoire;
+        valeur.octets = (repertoire.size() + 1) * 2;
+    }
+
+private:
+    Journal& journal_;
+};
+
+class FauxSuivi : public Suivi {
+public:
+    explicit FauxSuivi(Journal& journal) : journal_(journal) {}
+    void Effacer() override { journal_.evenements.push_back("effacer"); }
+    void Ajouter(const std::string& ligne) override { journal_.evenements.push_back("> " + ligne); }
+
+private:
+    Journal& journal_;
+};

@@ -1,0 +1,50 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CommandeGsec.h"
+
+namespace {
+
+TEST(ArgumentCommande, ConventionWindows)
+{
+    struct Cas { std::string valeur, attendu; };
+    const std::vector<Cas> cas = {
+        {"masterkey", "masterkey"},
+        {"", "\"\""},
+        {"deux mots", "\"deux mots\""},
+        {"a\tb", "\"a\tb\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"x\" -add Y", "\"x\\\" -add Y\""},
+        {"C:\\fin\\", "C:\\fin\\"},
+        {"fin \\", "\"fin \\\\\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"a\\\\b c", "\"a\\\\b c\""},
+        {"Ωμέγα", "Ωμέγα"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(ArgumentCommande(c.valeur), c.attendu) << c.valeur;
+}
+
+TEST(ComposerParametresGsec, OrdreEtGuillemets)
+{
+    EXPECT_EQ(ComposerParametresGsec("C:\\Program Files\\Firebird\\", "security2.fdb", {"SYSDBA", "mot de passe"},
+                                     "TALV", "ABCDEFG"),
+              "-DATABASE \"localhost:C:\\Program Files\\Firebird\\security2.fdb\" -user SYSDBA "
+              "-password \"mot de passe\" -add TALV -pw ABCDEFG");
+    // A quotation mark in the directory cannot end the connection string early.
+    EXPECT_EQ(ComposerParametresGsec("C:\\a\" -x", "security3.fdb", {"", ""}, "TALV", "P"),
+              "-DATABASE \"localhost:C:\\a\\\" -x\\security3.fdb\" -user \"\" -password \"\" -add TALV -pw P");
+}
+
+TEST(CheminGsec, DispositionSelonLaGeneration)
+{
+    EXPECT_EQ(CheminGsec("C:\\FB", "security.fdb"), "C:\\FB\\bin\\gsec.exe");
+    EXPECT_EQ(CheminGsec("C:\\FB\\", "security2.fdb"), "C:\\FB\\bin\\gsec.exe");
+    EXPECT_EQ(CheminGsec("C:\\FB", "security3.fdb"), "C:\\FB\\gsec.exe");
+    EXPECT_EQ(CheminGsec("C:\\FB\\", "security4.fdb"), "C:\\FB\\gsec.exe");
+    EXPECT_EQ(CheminGsec("C:\\FB", "security5.fdb"), "C:\\FB\\gsec.exe");
+}
+
+}  // namespace

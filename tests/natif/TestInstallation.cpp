@@ -1,0 +1,77 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Configuration.h"
+#include "FaussePlateforme.h"
+#include "Installation.h"
+
+namespace {
+
+TEST(JoindreChemin, UneSeuleBarreALaJointure)
+{
+    struct Cas { std::string rep, suite, attendu; };
+    const std::vector<Cas> cas = {
+        {"C:\\FB", "security2.fdb", "C:\\FB\\security2.fdb"},
+        {"C:\\FB\\", "security2.fdb", "C:\\FB\\security2.fdb"},
+        {"C:\\FB\\", "bin\\gsec.exe", "C:\\FB\\bin\\gsec.exe"},
+        {"C:\\", "gsec.exe", "C:\\gsec.exe"},
+        {"C:\\FB/", "gsec.exe", "C:\\FB/\\gsec.exe"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(JoindreChemin(c.rep, c.suite), c.attendu) << c.rep;
+}
+
+TEST(LireRepertoireFirebird, ReglesDeLecture)
+{
+    using G = ValeurRegistre::Genre;
+    struct Cas { const char* nom; ValeurRegistre valeur; std::string attendu; };
+    const std::vector<Cas> cas = {
+        {"absente", {G::Absente, 0, ""}, ""},
+        {"chaine", {G::Texte, 16, "C:\\FB\\"}, "C:\\FB\\"},
+        {"chaine vide", {G::Texte, 2, std::string(1, '\0')}, ""},
+        {"sans donnees", {G::Texte, 0, ""}, ""},
+        {"coupee au premier NUL", {G::Texte, 20, std::string("C:\\A\0C:\\B", 9)}, "C:\\A"},
+        {"extensible non developpee", {G::Texte, 30, "%ProgramFiles%\\FB"}, "%ProgramFiles%\\FB"},
+        {"autre type sans donnees", {G::AutreType, 0, ""}, ""},
+    };
+    for (const Cas& c : cas) {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        plateforme.valeur = c.valeur;
+        EXPECT_EQ(LireRepertoireFirebird(plateforme), c.attendu) << c.nom;
+    }
+}
+
+TEST(LireRepertoireFirebird, AutreTypeAvecDonneesLeveLErreur)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    plateforme.valeur = {ValeurRegistre::Genre::AutreType, 1, ""};
+    EXPECT_THROW(LireRepertoireFirebird(plateforme), ErreurConfiguration);
+}
+
+TEST(ChoisirFichierSecurite, LeDernierPresentGagne)
+{
+    struct Cas { std::vector<std::string> presents; std::string attendu; };
+    const std::vector<Cas> cas = {
+        {{}, ""},
+        {{"security.fdb"}, "security.fdb"},
+        {{"security2.fdb"}, "security2.fdb"},
+        {{"security.fdb", "security2.fdb"}, "security2.fdb"},
+        {{"security2.fdb", "security3.fdb"}, "security3.fdb"},
+        {{"security4.fdb"}, "security4.fdb"},
+        {{"security5.fdb", "security.fdb"}, "security5.fdb"},
+        {{"security6.fdb"}, ""},
+    };
+    for (const Cas& c : cas) {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        for (const std::string& f : c.presents)
+            plateforme.fichiers.insert("C:\\FB\\" + f);
+        EXPECT_EQ(ChoisirFichierSecurite(plateforme, "C:\\FB"), c.attendu);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Stand-in for gsec.exe: appends to "arguments.txt" beside itself the argument vector it was
+// given, once as CommandLineToArgvW parses the command line and once as the C runtime does.
+// Each argument is written as hexadecimal UTF-8 so that blanks, quotes and line breaks survive.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Hex(const wchar_t* argument)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    if (!utf8.empty())
+        WideCharToMultiByte(CP_UTF8, 0, argument, -1, utf8.data(), n, nullptr, nullptr);
+    static const char chiffres[] = "0123456789abcdef";
+    std::string hex = "=";  // never empty, so an empty argument is still a line
+    for (unsigned char c : utf8) {
+        hex += chiffres[c >> 4];
+        hex += chiffres[c & 15];
+    }
+    return hex + "\n";
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    std::string bloc = "lancement\nshell\n";
+    int nombre = 0;
+    if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &nombre)) {
+        for (int i = 1; i < nombre; ++i)
+            bloc += Hex(argv[i]);
+        LocalFree(argv);
+    }
+    bloc += "crt\n";
+    for (int i = 1; i < __argc; ++i)
+        bloc += Hex(__wargv[i]);
+    bloc += "fin\n";
+
+    wchar_t chemin[MAX_PATH * 4];
+    const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
+    std::wstring fichier(chemin, longueur);
+    fichier = fichier.substr(0, fichier.find_last_of(L'\\') + 1) + L"arguments.txt";
+    HANDLE h = CreateFileW(fichier.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 1;
+    DWORD ecrits = 0;
+    WriteFile(h, bloc.data(), static_cast<DWORD>(bloc.size()), &ecrits, nullptr);
+    CloseHandle(h);
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "OutilsTest.h"
+
+#include <windows.h>
+#include <wincred.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Texte_win.h"
+
+bool AttendreQue(const std::function<bool()>& condition, std::chrono::milliseconds delai)
+{
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > fin)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+unsigned long Executer(const std::wstring& ligneCommande)
+{
+    std::wstring modifiable = ligneCommande;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
+                        &pi))
+        return ~0ul;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = ~0ul;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+bool Reg(const std::wstring& arguments)
+{
+    return Executer(L"reg.exe " + arguments) == 0;
+}
+
+void EffacerCleFirebird()
+{
+    Reg(L"delete \"HKLM\\SOFTWARE\\Firebird Project\" /f /reg:32");
+    Reg(L"delete \"HKLM\\SOFTWARE\\Firebird Project\" /f /reg:64");
+}
+
+std::filesystem::path RepertoireDesTests()
+{
+    wchar_t chemin[4096];
+    const DWORD n = GetModuleFileNameW(nullptr, chemin, 4096);
+    return std::filesystem::path(std::wstring(chemin, n)).parent_path();
+}
+
+DossierTemporaire::DossierTemporaire(const std::wstring& nom)
+{
+    chemin_ = std::filesystem::temp_directory_path() / (L"creationtalv-" + nom + L"-" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::remove_all(chemin_);
+    std::filesystem::create_directories(chemin_);
+}
+
+DossierTemporaire::~DossierTemporaire()
+{
+    std::error_code ignoree;
+    std::filesystem::remove_all(chemin_, ignoree);
+}
+
+namespace {
+
+std::string DepuisHex(const std::string& ligne)
+{
+    std::string texte;
+    for (size_t i = 1; i + 1 < ligne.size(); i += 2)
+        texte += static_cast<char>(std::stoi(ligne.substr(i, 2), nullptr, 16));
+    return texte;
+}
+
+}  // namespace
+
+std::vector<Lancement> LireLancements(const std::filesystem::path& dossier)
+{
+    std::vector<Lancement> lancements;
+    std::ifstream fichier(dossier / "arguments.txt", std::ios::binary);
+    std::string ligne;
+    std::vector<std::string>* courant = nullptr;
+    Lancement enCours;
+    while (std::getline(fichier, ligne)) {
+        if (ligne == "lancement")
+            enCours = {};
+        else if (ligne == "shell")
+            courant = &enCours.shell;
+        else if (ligne == "crt")
+            courant = &enCours.crt;
+        else if (ligne == "fin")
+            lancements.push_back(enCours);
+        else if (courant && !ligne.empty() && ligne[0] == '=')
+            courant->push_back(DepuisHex(ligne));
+    }
+    return lancements;
+}
+
+std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre)
+{
+    std::vector<Lancement> lancements;
+    AttendreQue([&] {
+        lancements = LireLancements(dossier);
+        return lancements.size() >= nombre;
+    });
+    return lancements;
+}
+
+void EcrireReglageBrut(const std::string& nom, const std::vector<unsigned char>& blob)
+{
+    const std::wstring cible = Utf16(std::string(PrefixeReglages) + nom);
+    std::vector<unsigned char> copie = blob;
+    CREDENTIALW c{};
+    c.Type = CRED_TYPE_GENERIC;
+    c.TargetName = const_cast<wchar_t*>(cible.c_str());
+    c.UserName = const_cast<wchar_t*>(L"test");
+    c.CredentialBlobSize = static_cast<DWORD>(copie.size());
+    c.CredentialBlob = copie.empty() ? nullptr : copie.data();
+    c.Persist = CRED_PERSIST_LOCAL_MACHINE;
+    CredWriteW(&c, 0);
+}
+
+void EcrireReglage(const std::string& nom, const std::string& motDePasse)
+{
+    const std::wstring large = Utf16(motDePasse);
+    const auto* octets = reinterpret_cast<const unsigned char*>(large.data());
+    EcrireReglageBrut(nom, std::vector<unsigned char>(octets, octets + large.size() * sizeof(wchar_t)));
+}
+
+void EffacerReglage(const std::string& nom)
+{
+    CredDeleteW(Utf16(std::string(PrefixeReglages) + nom).c_str(), CRED_TYPE_GENERIC, 0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Configuration.h"
+
+// Waits for a condition, polling, until the deadline; true when it came true.
+bool AttendreQue(const std::function<bool()>& condition,
+                 std::chrono::milliseconds delai = std::chrono::seconds(30));
+
+// Runs a command line, waits for it, returns its exit code (~0u when it could not start).
+unsigned long Executer(const std::wstring& ligneCommande);
+// "reg.exe" with these arguments; true when it succeeded.
+bool Reg(const std::wstring& arguments);
+void EffacerCleFirebird();
+
+std::filesystem::path RepertoireDesTests();
+
+// A fresh folder under the temporary directory, removed with everything in it at the end.
+class DossierTemporaire {
+public:
+    explicit DossierTemporaire(const std::wstring& nom);
+    ~DossierTemporaire();
+    DossierTemporaire(const DossierTemporaire&) = delete;
+    DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+    const std::filesystem::path& chemin() const { return chemin_; }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+// One launch of the recorder: the arguments after the program name, as each parser gave them.
+struct Lancement {
+    std::vector<std::string> shell;
+    std::vector<std::string> crt;
+};
+std::vector<Lancement> LireLancements(const std::filesystem::path& dossier);
+std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre);
+
+void EcrireReglage(const std::string& nom, const std::string& motDePasse);
+void EcrireReglageBrut(const std::string& nom, const std::vector<unsigned char>& blob);
+void EffacerReglage(const std::string& nom);
+
+class SuiviMemoire : public Suivi {
+public:
+    std::vector<std::string> lignes;
+    void Effacer() override { lignes.clear(); }
+    void Ajouter(const std::string& ligne) override { lignes.push_back(ligne); }
+};

@@ -1,0 +1,184 @@
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CommandeGsec.h"
+#include "Configuration.h"
+#include "Installation.h"
+#include "OutilsTest.h"
+#include "Plateforme_win.h"
+#include "Texte_win.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::wstring Cle = L"\"HKLM\\SOFTWARE\\Firebird Project\\Firebird Server\\Instances\"";
+
+std::wstring Ajout(const std::wstring& type, const std::wstring& donnees, const std::wstring& vue)
+{
+    return L"add " + Cle + L" /v DefaultInstance /t " + type + L" /d " + Utf16(ArgumentEntreGuillemets(Utf8(donnees))) +
+           L" /f /reg:" + vue;
+}
+
+struct CasRegistre {
+    const char* nom;
+    std::vector<std::wstring> commandes;
+    std::string attendu;
+    bool erreur = false;
+};
+
+void PrintTo(const CasRegistre& cas, std::ostream* os)
+{
+    *os << cas.nom;
+}
+
+class Registre : public ::testing::TestWithParam<CasRegistre> {
+protected:
+    void SetUp() override { EffacerCleFirebird(); }
+    void TearDown() override { EffacerCleFirebird(); }
+};
+
+TEST_P(Registre, LireRepertoireFirebird)
+{
+    for (const std::wstring& commande : GetParam().commandes)
+        ASSERT_TRUE(Reg(commande)) << Utf8(commande);
+    PlateformeWindows plateforme;
+    if (GetParam().erreur) {
+        try {
+            LireRepertoireFirebird(plateforme);
+            FAIL() << "aucune erreur";
+        } catch (const ErreurConfiguration& e) {
+            EXPECT_STREQ(e.what(), "Type de données incorrect pour 'DefaultInstance'");
+        }
+    } else {
+        EXPECT_EQ(LireRepertoireFirebird(plateforme), GetParam().attendu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValeursEtVues, Registre,
+    ::testing::Values(
+        CasRegistre{"cle_absente", {}, ""},
+        CasRegistre{"valeur_absente", {L"add " + Cle + L" /f /reg:32"}, ""},
+        CasRegistre{"chaine_vue32", {Ajout(L"REG_SZ", L"C:\\Firebird\\Firebird_2_5\\", L"32")},
+                    "C:\\Firebird\\Firebird_2_5\\"},
+        CasRegistre{"chaine_vue64_seule", {Ajout(L"REG_SZ", L"C:\\Firebird\\Firebird_3_0", L"64")},
+                    "C:\\Firebird\\Firebird_3_0"},
+        CasRegistre{"vue32_avant_vue64",
+                    {Ajout(L"REG_SZ", L"C:\\FB32", L"32"), Ajout(L"REG_SZ", L"C:\\FB64", L"64")}, "C:\\FB32"},
+        CasRegistre{"chaine_vide", {Ajout(L"REG_SZ", L"", L"32")}, ""},
+        CasRegistre{"extensible_non_developpee", {Ajout(L"REG_EXPAND_SZ", L"%SystemRoot%\\FB", L"32")},
+                    "%SystemRoot%\\FB"},
+        CasRegistre{"lettres_hors_ansi", {Ajout(L"REG_SZ", L"C:\\Пётр Ωμέγα\\中文", L"32")},
+                    "C:\\Пётр Ωμέγα\\中文"},
+        CasRegistre{"dword", {Ajout(L"REG_DWORD", L"5", L"32")}, "", true},
+        CasRegistre{"dword_vue64", {Ajout(L"REG_DWORD", L"5", L"64")}, "", true},
+        CasRegistre{"multi_chaine", {Ajout(L"REG_MULTI_SZ", L"C:\\A\\0C:\\B", L"32")}, "", true},
+        CasRegistre{"binaire", {Ajout(L"REG_BINARY", L"433a5c", L"32")}, "", true}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Fichiers, UnRepertoireNeCompteNiNAttributsIllisibles)
+{
+    DossierTemporaire dossier(L"fichiers");
+    fs::create_directories(dossier.chemin() / "security2.fdb");
+    std::ofstream(dossier.chemin() / "security.fdb").put('x');
+    PlateformeWindows plateforme;
+    const std::string rep = Utf8(dossier.chemin().wstring());
+    EXPECT_TRUE(plateforme.FichierExiste(rep + "\\security.fdb"));
+    EXPECT_FALSE(plateforme.FichierExiste(rep + "\\security2.fdb"));
+    EXPECT_FALSE(plateforme.FichierExiste(rep + "\\security3.fdb"));
+    EXPECT_EQ(ChoisirFichierSecurite(plateforme, rep), "security.fdb");
+    EXPECT_EQ(ChoisirFichierSecurite(plateforme, rep + "\\"), "security.fdb");
+}
+
+TEST(Reglages, EnregistreOuAbsent)
+{
+    PlateformeWindows plateforme;
+    EffacerReglage("Essai");
+    EXPECT_FALSE(plateforme.LireReglage("Essai").has_value());
+    EcrireReglage("Essai", "Mot dé passe Ω");
+    EXPECT_EQ(plateforme.LireReglage("Essai"), std::optional<std::string>("Mot dé passe Ω"));
+    EffacerReglage("Essai");
+}
+
+// A Firebird installation laid out in a temporary folder, registered, with the recorder as gsec.
+class Installation : public ::testing::Test {
+protected:
+    DossierTemporaire dossier{L"Firebird Ωμέγα"};
+
+    std::string Preparer(const char* fichierSecurite, const char* outil)
+    {
+        std::ofstream(dossier.chemin() / fichierSecurite).put('x');
+        if (outil) {
+            fs::create_directories((dossier.chemin() / outil).parent_path());
+            fs::copy_file(RepertoireDesTests() / "gsec.exe", dossier.chemin() / outil);
+        }
+        const std::string rep = Utf8(dossier.chemin().wstring());
+        EffacerCleFirebird();
+        EXPECT_TRUE(Reg(Ajout(L"REG_SZ", Utf16(rep), L"32")));
+        EcrireReglage(ReglageMotDePasseAdministrateur, "masterkey");
+        EcrireReglage(ReglageMotDePasseCompte, "ABCDEFG");
+        return rep;
+    }
+    void TearDown() override { EffacerCleFirebird(); }
+};
+
+TEST_F(Installation, RouteCompleteDisposition25)
+{
+    const std::string rep = Preparer("security2.fdb", "bin\\gsec.exe");
+    PlateformeWindows plateforme;
+    SuiviMemoire suivi;
+    DemarrerConfiguration(plateforme, true, "ignoré", "ignoré", suivi);
+    const std::vector<std::string> lignes = {
+        "Détermination du répertoire d'installation de Firebird",
+        "  -- Firebird est installé dans : " + rep,
+        "Détermination de la version du fichier sécurité",
+        "  -- Le fichier sécurité est : security2.fdb",
+        "Exécution de la commande de création de l'utilisateur TALV",
+        "  -- Commande exécutée",
+        "Fin de la configuration"};
+    EXPECT_EQ(suivi.lignes, lignes);
+    const auto lancements = AttendreLancements(dossier.chemin() / "bin", 1);
+    ASSERT_EQ(lancements.size(), 1u);
+    const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security2.fdb", "-user", "SYSDBA",
+                                              "-password", "masterkey", "-add", "TALV", "-pw", "ABCDEFG"};
+    EXPECT_EQ(lancements[0].shell, attendu);
+    EXPECT_EQ(lancements[0].crt, attendu);
+}
+
+TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
+{
+    const std::string rep = Preparer("security3.fdb", "gsec.exe");
+    PlateformeWindows plateforme;
+    SuiviMemoire suivi;
+    DemarrerConfiguration(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
+    ASSERT_EQ(suivi.lignes.size(), 7u);
+    EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
+    EXPECT_EQ(suivi.lignes[5], "  -- Commande exécutée");
+    const auto lancements = AttendreLancements(dossier.chemin(), 1);
+    ASSERT_EQ(lancements.size(), 1u);
+    const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
+                                              "x\" -add Y", "-password", "mot de passe\\", "-add", "TALV", "-pw",
+                                              "ABCDEFG"};
+    EXPECT_EQ(lancements[0].shell, attendu);
+    EXPECT_EQ(lancements[0].crt, attendu);
+}
+
+TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
+{
+    Preparer("security2.fdb", nullptr);
+    PlateformeWindows plateforme;
+    SuiviMemoire suivi;
+    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    ASSERT_EQ(suivi.lignes.size(), 6u);
+    EXPECT_EQ(suivi.lignes[4], "Exécution de la commande de création de l'utilisateur TALV");
+    EXPECT_EQ(suivi.lignes[5], "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(MessageSysteme(ERROR_FILE_NOT_FOUND).empty());
+}
+
+}  // namespace
