@@ -1,5 +1,5 @@
 # Windows (MSVC or MinGW-w64): the program, and its tests when googletest is at hand.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 if(MINGW)
     # Only system DLLs at run time: no libstdc++, libgcc or winpthread beside the exe.
     add_link_options(-static -static-libgcc -static-libstdc++)
@@ -19,9 +19,12 @@ target_link_libraries(plateforme_windows PUBLIC provisioning advapi32 shell32)
 
 add_executable(CreationTALV WIN32
     ui/Programme.cpp
+    ui/Unit1.cpp
+    ui/Controles.cpp
+    ui/Fenetre.cpp
     resources/CreationTALV.rc)
 target_include_directories(CreationTALV PRIVATE ui resources)
-target_link_libraries(CreationTALV PRIVATE plateforme_windows user32 gdi32 comctl32 uxtheme)
+target_link_libraries(CreationTALV PRIVATE plateforme_windows user32 gdi32 comctl32 uxtheme msimg32)
 entree_unicode(CreationTALV)
 
 set(GTEST_SOURCE_DIR "" CACHE PATH "googletest sources to build the Windows tests with")

@@ -1,0 +1,233 @@
+#include "Controles.h"
+
+#include <uxtheme.h>
+#include <windowsx.h>
+
+#include "Gdi.h"
+
+namespace {
+
+const wchar_t ClassePanneau[] = L"TPanel";
+const wchar_t ClasseBoutonPlat[] = L"TSpeedButton";
+
+std::wstring Texte(HWND hwnd)
+{
+    std::wstring texte(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    texte.resize(static_cast<size_t>(GetWindowTextW(hwnd, texte.data(), static_cast<int>(texte.size()))));
+    return texte;
+}
+
+bool PassePlusHaut(UINT message)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+HWND Panneau::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, DWORD style)
+{
+    EnregistrerClasse(instance, ClassePanneau, CS_HREDRAW | CS_VREDRAW, nullptr);
+    return CreateWindowExW(WS_EX_CONTROLPARENT, ClassePanneau, texte, WS_CHILD | WS_CLIPCHILDREN | style, 0, 0, 0,
+                           0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+}
+
+LRESULT Panneau::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (PassePlusHaut(message))
+        return SendMessageW(GetParent(hwnd()), message, wParam, lParam);
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;  // everything is painted in WM_PAINT
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd(), &ps);
+        Peindre(dc);
+        EndPaint(hwnd(), &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Peindre(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_SETFONT:
+        police_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd(), nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(police_);
+    case WM_THEMECHANGED:
+        InvalidateRect(hwnd(), nullptr, TRUE);
+        return 0;
+    default:
+        return ParDefaut(message, wParam, lParam);
+    }
+}
+
+void Panneau::Peindre(HDC dc)
+{
+    RECT rc;
+    GetClientRect(hwnd(), &rc);
+    if (apparence_.fondDuParentAvecStyles && IsAppThemed()) {
+        DrawThemeParentBackground(hwnd(), dc, &rc);
+    } else {
+        SetBkColor(dc, apparence_.fond);
+        ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    }
+    if (apparence_.image) {
+        DcMemoire memoire(dc);
+        Selection selection(memoire.get(), apparence_.image);
+        BITMAP bm{};
+        GetObjectW(apparence_.image, sizeof bm, &bm);
+        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, memoire.get(), 0, 0, SRCCOPY);
+    }
+    const std::wstring texte = Texte(hwnd());
+    if (!texte.empty()) {
+        Selection police(dc, police_ ? police_ : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, apparence_.couleurTexte);
+        RECT zone = rc;
+        DrawTextW(dc, texte.c_str(), static_cast<int>(texte.size()), &zone,
+                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    }
+    if (apparence_.biseau)
+        DrawEdge(dc, &rc, BDR_RAISEDOUTER, BF_RECT);
+}
+
+HWND BoutonPlat::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte)
+{
+    EnregistrerClasse(instance, ClasseBoutonPlat, CS_HREDRAW | CS_VREDRAW, nullptr);
+    return CreateWindowExW(0, ClasseBoutonPlat, texte, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+}
+
+LRESULT BoutonPlat::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BM_CLICK:
+        Cliquer();
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_MOUSEMOVE:
+        Survoler(true);
+        return 0;
+    case WM_MOUSELEAVE:
+        Survoler(false);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        enfonce_ = true;
+        SetCapture(hwnd());
+        InvalidateRect(hwnd(), nullptr, TRUE);
+        return 0;
+    case WM_LBUTTONUP: {
+        const bool clic = enfonce_ && GetCapture() == hwnd();
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT rc;
+        GetClientRect(hwnd(), &rc);
+        enfonce_ = false;
+        ReleaseCapture();
+        InvalidateRect(hwnd(), nullptr, TRUE);
+        if (clic && PtInRect(&rc, p))
+            Cliquer();
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (enfonce_) {
+            enfonce_ = false;
+            InvalidateRect(hwnd(), nullptr, TRUE);
+        }
+        return 0;
+    case WM_SETTEXT: {
+        const LRESULT r = ParDefaut(message, wParam, lParam);
+        InvalidateRect(hwnd(), nullptr, TRUE);
+        return r;
+    }
+    case WM_SETFONT:
+        police_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd(), nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(police_);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd(), &ps);
+        Peindre(dc);
+        EndPaint(hwnd(), &ps);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        Peindre(reinterpret_cast<HDC>(wParam));
+        return 0;
+    default:
+        return ParDefaut(message, wParam, lParam);
+    }
+}
+
+void BoutonPlat::Survoler(bool survole)
+{
+    if (survole == survole_)
+        return;
+    survole_ = survole;
+    if (survole) {
+        TRACKMOUSEEVENT suivi{sizeof suivi, TME_LEAVE, hwnd(), 0};
+        TrackMouseEvent(&suivi);
+    }
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void BoutonPlat::Cliquer()
+{
+    // The handler may open a modal box or end the program: notify last.
+    SendMessageW(GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd()), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd()));
+}
+
+void BoutonPlat::Peindre(HDC dc)
+{
+    RECT rc;
+    GetClientRect(hwnd(), &rc);
+    DrawThemeParentBackground(hwnd(), dc, &rc);
+    if (enfonce_)
+        DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
+    else if (survole_)
+        DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
+
+    const std::wstring texte = Texte(hwnd());
+    Selection police(dc, police_ ? police_ : GetStockObject(DEFAULT_GUI_FONT));
+    RECT mesure{0, 0, 0, 0};
+    DrawTextW(dc, texte.c_str(), static_cast<int>(texte.size()), &mesure, DT_SINGLELINE | DT_CALCRECT);
+    const int cote = Echelle(32, dpi_);
+    const int ecart = Echelle(4, dpi_);
+    const int decalage = enfonce_ ? 1 : 0;
+    const int x = (rc.right - (cote + ecart + mesure.right)) / 2 + decalage;
+
+    if (image_) {
+        DcMemoire memoire(dc);
+        Selection selection(memoire.get(), image_);
+        BITMAP bm{};
+        GetObjectW(image_, sizeof bm, &bm);
+        // The bottom-left pixel's colour is the transparent one.
+        const COLORREF transparente = GetPixel(memoire.get(), 0, bm.bmHeight - 1);
+        GdiTransparentBlt(dc, x, (rc.bottom - cote) / 2 + decalage, cote, cote, memoire.get(), 0, 0, bm.bmWidth,
+                          bm.bmHeight, transparente);
+    }
+    RECT zoneTexte{x + cote + ecart, decalage, rc.right, rc.bottom + decalage};
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawTextW(dc, texte.c_str(), static_cast<int>(texte.size()), &zoneTexte, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+}
