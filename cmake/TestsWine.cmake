@@ -32,6 +32,7 @@ function(ajouter_tests_wine programme)
 endfunction()
 
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp)
+ajouter_tests_wine(tests_fenetre TestFenetre.cpp)
 
 add_test(NAME windows.imports
          COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/verifier-imports"

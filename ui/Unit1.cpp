@@ -119,23 +119,36 @@ void TForm1::Creer(HWND application)
 {
     EnregistrerClasse(instance_, ClasseFenetrePrincipale, 0, fond_.get());
     dpi_ = GetDpiForSystem();
-    RECT rc{0, 0, Echelle(TailleClient.cx, dpi_), Echelle(TailleClient.cy, dpi_)};
-    AdjustWindowRectExForDpi(&rc, StyleFenetre, FALSE, 0, dpi_);
-    MONITORINFO moniteur{};
-    moniteur.cbSize = sizeof moniteur;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &moniteur);
-    const RECT& travail = moniteur.rcWork;
-    const int largeur = rc.right - rc.left;
-    const int hauteur = rc.bottom - rc.top;
-    CreateWindowExW(0, ClasseFenetrePrincipale, CaptionFenetre, StyleFenetre,
-                    travail.left + (travail.right - travail.left - largeur) / 2,
-                    travail.top + (travail.bottom - travail.top - hauteur) / 2, largeur, hauteur, application,
-                    nullptr, instance_, this);
+    CreateWindowExW(0, ClasseFenetrePrincipale, CaptionFenetre, StyleFenetre, CW_USEDEFAULT, CW_USEDEFAULT,
+                    Echelle(TailleClient.cx, dpi_), Echelle(TailleClient.cy, dpi_), application, nullptr, instance_,
+                    this);
     if (!hwnd())
         throw std::runtime_error("Impossible de créer la fenêtre");
     const UINT dpiReel = GetDpiForWindow(hwnd());
     if (dpiReel != dpi_)
         ChangerDpi(dpiReel, nullptr);
+    DimensionnerClient();
+
+    RECT fenetre;
+    GetWindowRect(hwnd(), &fenetre);
+    MONITORINFO moniteur{};
+    moniteur.cbSize = sizeof moniteur;
+    GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY), &moniteur);
+    const RECT& travail = moniteur.rcWork;
+    SetWindowPos(hwnd(), nullptr, travail.left + (travail.right - travail.left - (fenetre.right - fenetre.left)) / 2,
+                 travail.top + (travail.bottom - travail.top - (fenetre.bottom - fenetre.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::DimensionnerClient()
+{
+    // Measured rather than computed: the frame's real size is what the theme and DPI make it.
+    RECT fenetre, client;
+    GetWindowRect(hwnd(), &fenetre);
+    GetClientRect(hwnd(), &client);
+    const int largeur = fenetre.right - fenetre.left + Echelle(TailleClient.cx, dpi_) - client.right;
+    const int hauteur = fenetre.bottom - fenetre.top + Echelle(TailleClient.cy, dpi_) - client.bottom;
+    SetWindowPos(hwnd(), nullptr, 0, 0, largeur, hauteur, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::CreerPolices()
@@ -273,11 +286,6 @@ void TForm1::ChangerDpi(UINT dpi, const RECT* suggere)
     if (suggere) {
         SetWindowPos(hwnd(), nullptr, suggere->left, suggere->top, suggere->right - suggere->left,
                      suggere->bottom - suggere->top, SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        RECT rc{0, 0, Echelle(TailleClient.cx, dpi), Echelle(TailleClient.cy, dpi)};
-        AdjustWindowRectExForDpi(&rc, StyleFenetre, FALSE, 0, dpi);
-        SetWindowPos(hwnd(), nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
     PlacerControles();
     InvalidateRect(hwnd(), nullptr, TRUE);

@@ -34,6 +34,7 @@ private:
     void CreerPolices();
     void PlacerControles();
     void DisposerBandes();
+    void DimensionnerClient();
     void ChangerDpi(UINT dpi, const RECT* suggere);
     HWND Controle(int id) const;
     std::wstring Texte(int id) const;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "CommandeGsec.h"
 #include "Texte_win.h"
 
 bool AttendreQue(const std::function<bool()>& condition, std::chrono::milliseconds delai)
@@ -40,6 +41,12 @@ unsigned long Executer(const std::wstring& ligneCommande)
 bool Reg(const std::wstring& arguments)
 {
     return Executer(L"reg.exe " + arguments) == 0;
+}
+
+std::wstring Ajout(const std::wstring& type, const std::wstring& donnees, const std::wstring& vue)
+{
+    return L"add \"HKLM\\SOFTWARE\\Firebird Project\\Firebird Server\\Instances\" /v DefaultInstance /t " + type +
+           L" /d " + Utf16(ArgumentEntreGuillemets(Utf8(donnees))) + L" /f /reg:" + vue;
 }
 
 void EffacerCleFirebird()
@@ -136,4 +143,24 @@ void EcrireReglage(const std::string& nom, const std::string& motDePasse)
 void EffacerReglage(const std::string& nom)
 {
     CredDeleteW(Utf16(std::string(PrefixeReglages) + nom).c_str(), CRED_TYPE_GENERIC, 0);
+}
+
+std::string InstallationFactice::Preparer(const char* fichierSecurite, const char* outil)
+{
+    std::ofstream(dossier.chemin() / fichierSecurite).put('x');
+    if (outil) {
+        std::filesystem::create_directories((dossier.chemin() / outil).parent_path());
+        std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", dossier.chemin() / outil);
+    }
+    const std::string repertoire = Utf8(dossier.chemin().wstring());
+    EffacerCleFirebird();
+    Reg(Ajout(L"REG_SZ", Utf16(repertoire), L"32"));
+    EcrireReglage(ReglageMotDePasseAdministrateur, "masterkey");
+    EcrireReglage(ReglageMotDePasseCompte, "ABCDEFG");
+    return repertoire;
+}
+
+InstallationFactice::~InstallationFactice()
+{
+    EffacerCleFirebird();
 }

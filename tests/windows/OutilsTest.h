@@ -16,6 +16,8 @@ bool AttendreQue(const std::function<bool()>& condition,
 unsigned long Executer(const std::wstring& ligneCommande);
 // "reg.exe" with these arguments; true when it succeeded.
 bool Reg(const std::wstring& arguments);
+// "reg add" of the installation value with this type and data in the 32- or 64-bit view.
+std::wstring Ajout(const std::wstring& type, const std::wstring& donnees, const std::wstring& vue);
 void EffacerCleFirebird();
 
 std::filesystem::path RepertoireDesTests();
@@ -50,4 +52,12 @@ public:
     std::vector<std::string> lignes;
     void Effacer() override { lignes.clear(); }
     void Ajouter(const std::string& ligne) override { lignes.push_back(ligne); }
+};
+
+// A Firebird installation laid out in a temporary folder whose name has blanks and non-Latin
+// letters, registered, with both settings recorded and the recorder standing in for gsec.
+struct InstallationFactice {
+    DossierTemporaire dossier{L"Firebird Ωμέγα"};
+    std::string Preparer(const char* fichierSecurite, const char* outil);
+    ~InstallationFactice();
 };

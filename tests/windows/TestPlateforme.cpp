@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::wstring Cle = L"\"HKLM\\SOFTWARE\\Firebird Project\\Firebird Server\\Instances\"";
 
-std::wstring Ajout(const std::wstring& type, const std::wstring& donnees, const std::wstring& vue)
-{
-    return L"add " + Cle + L" /v DefaultInstance /t " + type + L" /d " + Utf16(ArgumentEntreGuillemets(Utf8(donnees))) +
-           L" /f /reg:" + vue;
-}
 
 struct CasRegistre {
     const char* nom;
@@ -64,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     ValeursEtVues, Registre,
     ::testing::Values(
         CasRegistre{"cle_absente", {}, ""},
-        CasRegistre{"valeur_absente", {L"add " + Cle + L" /f /reg:32"}, ""},
+        CasRegistre{"valeur_absente", {L"add \"HKLM\\SOFTWARE\\Firebird Project\\Firebird Server\\Instances\" /f /reg:32"}, ""},
         CasRegistre{"chaine_vue32", {Ajout(L"REG_SZ", L"C:\\Firebird\\Firebird_2_5\\", L"32")},
                     "C:\\Firebird\\Firebird_2_5\\"},
         CasRegistre{"chaine_vue64_seule", {Ajout(L"REG_SZ", L"C:\\Firebird\\Firebird_3_0", L"64")},
@@ -106,31 +100,15 @@ TEST(Reglages, EnregistreOuAbsent)
     EffacerReglage("Essai");
 }
 
-// A Firebird installation laid out in a temporary folder, registered, with the recorder as gsec.
 class Installation : public ::testing::Test {
 protected:
-    DossierTemporaire dossier{L"Firebird Ωμέγα"};
-
-    std::string Preparer(const char* fichierSecurite, const char* outil)
-    {
-        std::ofstream(dossier.chemin() / fichierSecurite).put('x');
-        if (outil) {
-            fs::create_directories((dossier.chemin() / outil).parent_path());
-            fs::copy_file(RepertoireDesTests() / "gsec.exe", dossier.chemin() / outil);
-        }
-        const std::string rep = Utf8(dossier.chemin().wstring());
-        EffacerCleFirebird();
-        EXPECT_TRUE(Reg(Ajout(L"REG_SZ", Utf16(rep), L"32")));
-        EcrireReglage(ReglageMotDePasseAdministrateur, "masterkey");
-        EcrireReglage(ReglageMotDePasseCompte, "ABCDEFG");
-        return rep;
-    }
-    void TearDown() override { EffacerCleFirebird(); }
+    InstallationFactice installation;
+    const fs::path& dossier() const { return installation.dossier.chemin(); }
 };
 
 TEST_F(Installation, RouteCompleteDisposition25)
 {
-    const std::string rep = Preparer("security2.fdb", "bin\\gsec.exe");
+    const std::string rep = installation.Preparer("security2.fdb", "bin\\gsec.exe");
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerConfiguration(plateforme, true, "ignoré", "ignoré", suivi);
@@ -143,7 +121,7 @@ TEST_F(Installation, RouteCompleteDisposition25)
         "  -- Commande exécutée",
         "Fin de la configuration"};
     EXPECT_EQ(suivi.lignes, lignes);
-    const auto lancements = AttendreLancements(dossier.chemin() / "bin", 1);
+    const auto lancements = AttendreLancements(dossier() / "bin", 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security2.fdb", "-user", "SYSDBA",
                                               "-password", "masterkey", "-add", "TALV", "-pw", "ABCDEFG"};
@@ -153,14 +131,14 @@ TEST_F(Installation, RouteCompleteDisposition25)
 
 TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
 {
-    const std::string rep = Preparer("security3.fdb", "gsec.exe");
+    const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerConfiguration(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
     ASSERT_EQ(suivi.lignes.size(), 7u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
     EXPECT_EQ(suivi.lignes[5], "  -- Commande exécutée");
-    const auto lancements = AttendreLancements(dossier.chemin(), 1);
+    const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
                                               "x\" -add Y", "-password", "mot de passe\\", "-add", "TALV", "-pw",
@@ -171,7 +149,7 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
 
 TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
 {
-    Preparer("security2.fdb", nullptr);
+    installation.Preparer("security2.fdb", nullptr);
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerConfiguration(plateforme, true, "", "", suivi);

@@ -1,0 +1,299 @@
+#include "OutilsFenetre.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "Identifiants.h"
+#include "OutilsTest.h"
+
+namespace {
+
+struct Recherche {
+    DWORD processId;
+    const wchar_t* classe;
+    HWND trouvee;
+};
+
+BOOL CALLBACK ChercherFenetre(HWND hwnd, LPARAM parametre)
+{
+    auto* recherche = reinterpret_cast<Recherche*>(parametre);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t classe[64];
+    GetClassNameW(hwnd, classe, 64);
+    if (pid == recherche->processId && IsWindowVisible(hwnd) && wcscmp(classe, recherche->classe) == 0) {
+        recherche->trouvee = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FenetreDuProcessus(DWORD processId, const wchar_t* classe)
+{
+    Recherche recherche{processId, classe, nullptr};
+    EnumWindows(ChercherFenetre, reinterpret_cast<LPARAM>(&recherche));
+    return recherche.trouvee;
+}
+
+INPUT Touche(WORD vk, bool enfoncee)
+{
+    INPUT entree{};
+    entree.type = INPUT_KEYBOARD;
+    entree.ki.wVk = vk;
+    entree.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    entree.ki.dwFlags = enfoncee ? 0 : KEYEVENTF_KEYUP;
+    return entree;
+}
+
+}  // namespace
+
+std::wstring TexteFenetre(HWND hwnd)
+{
+    DWORD_PTR longueur = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &longueur);
+    std::wstring texte(longueur + 1, L'\0');
+    DWORD_PTR copie = 0;
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, texte.size(), reinterpret_cast<LPARAM>(texte.data()), SMTO_ABORTIFHUNG,
+                        5000, &copie);
+    texte.resize(copie);
+    return texte;
+}
+
+HWND AttendreBoiteDeMessage(DWORD processId)
+{
+    HWND boite = nullptr;
+    AttendreQue([&] { return (boite = FenetreDuProcessus(processId, L"#32770")) != nullptr; });
+    return boite;
+}
+
+ProgrammeLance::ProgrammeLance()
+{
+    const std::wstring chemin = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
+    std::wstring ligne = L"\"" + chemin + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &processus_))
+        throw std::runtime_error("CreationTALV.exe ne démarre pas");
+    WaitForInputIdle(processus_.hProcess, 30000);
+    AttendreQue([&] { return (fenetre_ = FenetreDuProcessus(processus_.dwProcessId, L"TForm1")) != nullptr; });
+    if (!fenetre_)
+        throw std::runtime_error("la fenêtre de CreationTALV.exe n'apparaît pas");
+}
+
+ProgrammeLance::~ProgrammeLance()
+{
+    if (EnVie()) {
+        TerminateProcess(processus_.hProcess, 99);
+        WaitForSingleObject(processus_.hProcess, 10000);
+    }
+    CloseHandle(processus_.hThread);
+    CloseHandle(processus_.hProcess);
+}
+
+struct ChercheControle {
+    int id;
+    HWND trouve;
+};
+
+static BOOL CALLBACK ChercherControle(HWND hwnd, LPARAM parametre)
+{
+    auto* cherche = reinterpret_cast<ChercheControle*>(parametre);
+    if (GetDlgCtrlID(hwnd) != cherche->id)
+        return TRUE;
+    cherche->trouve = hwnd;
+    return FALSE;
+}
+
+HWND ProgrammeLance::Controle(int id) const
+{
+    ChercheControle cherche{id, nullptr};
+    EnumChildWindows(fenetre_, ChercherControle, reinterpret_cast<LPARAM>(&cherche));
+    return cherche.trouve;
+}
+
+HWND ProgrammeLance::Focus() const
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(fenetre_, nullptr), &info);
+    return info.hwndFocus;
+}
+
+std::vector<std::wstring> ProgrammeLance::LignesDuSuivi() const
+{
+    const std::wstring texte = TexteFenetre(Controle(IdMemo1));
+    std::vector<std::wstring> lignes;
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        const size_t fin = texte.find(L"\r\n", debut);
+        lignes.push_back(texte.substr(debut, fin == std::wstring::npos ? std::wstring::npos : fin - debut));
+        if (fin == std::wstring::npos)
+            break;
+        debut = fin + 2;
+    }
+    return lignes;
+}
+
+RECT ProgrammeLance::Rectangle(int id) const
+{
+    RECT rc;
+    GetWindowRect(Controle(id), &rc);
+    MapWindowPoints(nullptr, fenetre_, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+bool ProgrammeLance::EnVie() const
+{
+    return WaitForSingleObject(processus_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool ProgrammeLance::AttendreFin(DWORD& code) const
+{
+    if (WaitForSingleObject(processus_.hProcess, 30000) != WAIT_OBJECT_0)
+        return false;
+    GetExitCodeProcess(processus_.hProcess, &code);
+    return true;
+}
+
+void ProgrammeLance::AuPremierPlan() const
+{
+    // Foreground for the system, and activation handled by the program's own thread.
+    const auto actif = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(fenetre_, nullptr), &info);
+        return GetForegroundWindow() == fenetre_ && info.hwndActive == fenetre_ && info.hwndFocus != nullptr;
+    };
+    if (!actif())
+        SetForegroundWindow(fenetre_);
+    AttendreQue(actif, std::chrono::seconds(10));
+}
+
+static BOOL CALLBACK FermerInfoBulle(HWND hwnd, LPARAM processId)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t classe[64];
+    GetClassNameW(hwnd, classe, 64);
+    if (pid == static_cast<DWORD>(processId) && wcscmp(classe, TOOLTIPS_CLASSW) == 0 && IsWindowVisible(hwnd))
+        SendMessageW(hwnd, TTM_POP, 0, 0);
+    return TRUE;
+}
+
+void ProgrammeLance::Cliquer(int id) const
+{
+    AuPremierPlan();
+    RECT rc;
+    GetWindowRect(Controle(id), &rc);
+    const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    SetCursorPos(centre.x, centre.y);
+    // A tooltip left by the previous click may stand over the target: a hand would move it away.
+    AttendreQue([&] {
+        EnumWindows(FermerInfoBulle, static_cast<LPARAM>(processus_.dwProcessId));
+        return WindowFromPoint(centre) == Controle(id);
+    }, std::chrono::seconds(10));
+    // Move, press and release in one go, so that the buttons act where the pointer is.
+    INPUT clic[3]{};
+    for (INPUT& entree : clic) {
+        entree.type = INPUT_MOUSE;
+        entree.mi.dx = MulDiv(centre.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        entree.mi.dy = MulDiv(centre.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
+    clic[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    clic[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    clic[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, clic, sizeof(INPUT));
+}
+
+void ProgrammeLance::Touches(const std::vector<std::pair<WORD, bool>>& touches) const
+{
+    AuPremierPlan();
+    EnvoyerTouches(touches);
+}
+
+void EnvoyerTouches(const std::vector<std::pair<WORD, bool>>& touches)
+{
+    std::vector<INPUT> entrees;
+    for (const auto& [vk, enfoncee] : touches)
+        entrees.push_back(Touche(vk, enfoncee));
+    SendInput(static_cast<UINT>(entrees.size()), entrees.data(), sizeof(INPUT));
+}
+
+void ProgrammeLance::AppuyerSur(WORD touche) const
+{
+    Touches({{touche, true}, {touche, false}});
+}
+
+void ProgrammeLance::AppuyerAvecAlt(WORD touche) const
+{
+    Touches({{VK_MENU, true}, {touche, true}, {touche, false}, {VK_MENU, false}});
+}
+
+void ProgrammeLance::Taper(const std::wstring& texte) const
+{
+    AuPremierPlan();
+    std::vector<INPUT> entrees;
+    for (wchar_t c : texte) {
+        for (bool enfoncee : {true, false}) {
+            INPUT entree{};
+            entree.type = INPUT_KEYBOARD;
+            entree.ki.wScan = c;
+            entree.ki.dwFlags = KEYEVENTF_UNICODE | (enfoncee ? 0 : KEYEVENTF_KEYUP);
+            entrees.push_back(entree);
+        }
+    }
+    SendInput(static_cast<UINT>(entrees.size()), entrees.data(), sizeof(INPUT));
+}
+
+void ProgrammeLance::DonnerFocus(int id) const
+{
+    AuPremierPlan();
+    // The focus of another thread can be set only from its own input context.
+    const DWORD sien = GetWindowThreadProcessId(fenetre_, nullptr);
+    AttachThreadInput(GetCurrentThreadId(), sien, TRUE);
+    SetFocus(Controle(id));
+    AttachThreadInput(GetCurrentThreadId(), sien, FALSE);
+    AttendreQue([&] { return Focus() == Controle(id); }, std::chrono::seconds(10));
+}
+
+namespace {
+
+// The pixels of a screen rectangle, or of an icon drawn on a plain colour at that size.
+std::vector<COLORREF> Capturer(const RECT& rc, HICON icone, COLORREF fond)
+{
+    const int l = rc.right - rc.left;
+    const int h = rc.bottom - rc.top;
+    HDC ecran = GetDC(nullptr);
+    HDC memoire = CreateCompatibleDC(ecran);
+    HBITMAP bitmap = CreateCompatibleBitmap(ecran, l, h);
+    HGDIOBJ ancien = SelectObject(memoire, bitmap);
+    if (icone) {
+        HBRUSH pinceau = CreateSolidBrush(fond);
+        RECT tout{0, 0, l, h};
+        FillRect(memoire, &tout, pinceau);
+        DeleteObject(pinceau);
+        DrawIconEx(memoire, 0, 0, icone, l, h, 0, nullptr, DI_NORMAL);
+    } else {
+        BitBlt(memoire, 0, 0, l, h, ecran, rc.left, rc.top, SRCCOPY);
+    }
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x)
+            pixels.push_back(GetPixel(memoire, x, y));
+    SelectObject(memoire, ancien);
+    DeleteObject(bitmap);
+    DeleteDC(memoire);
+    ReleaseDC(nullptr, ecran);
+    return pixels;
+}
+
+}  // namespace
+
+bool AfficheIcone(HWND controle, HICON icone)
+{
+    RECT rc;
+    GetWindowRect(controle, &rc);
+    const std::vector<COLORREF> affiches = Capturer(rc, nullptr, 0);
+    return !affiches.empty() && affiches == Capturer(rc, icone, affiches.front());
+}

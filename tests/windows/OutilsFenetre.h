@@ -1,0 +1,49 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// CreationTALV.exe started for a test, its main window found; ended at the end if still running.
+class ProgrammeLance {
+public:
+    ProgrammeLance();
+    ~ProgrammeLance();
+    ProgrammeLance(const ProgrammeLance&) = delete;
+    ProgrammeLance& operator=(const ProgrammeLance&) = delete;
+
+    HWND fenetre() const { return fenetre_; }
+    HWND Controle(int id) const;
+    HWND Focus() const;
+    std::vector<std::wstring> LignesDuSuivi() const;
+    // The window's rectangle of a control, relative to the form's client area.
+    RECT Rectangle(int id) const;
+
+    bool EnVie() const;
+    // Waits for the process to end; true with its exit code when it did before the deadline.
+    bool AttendreFin(DWORD& code) const;
+    DWORD ProcessId() const { return processus_.dwProcessId; }
+
+    // Real input: brings the window to the front first.
+    void Cliquer(int id) const;
+    void Touches(const std::vector<std::pair<WORD, bool>>& touches) const;  // virtual key, down
+    void Taper(const std::wstring& texte) const;
+    void AppuyerSur(WORD touche) const;
+    void AppuyerAvecAlt(WORD touche) const;
+    void DonnerFocus(int id) const;
+
+private:
+    void AuPremierPlan() const;
+
+    PROCESS_INFORMATION processus_{};
+    HWND fenetre_ = nullptr;
+};
+
+std::wstring TexteFenetre(HWND hwnd);
+// Real key input to whatever window has the keyboard focus.
+void EnvoyerTouches(const std::vector<std::pair<WORD, bool>>& touches);
+// Whether the control shows on screen exactly this icon drawn on its background.
+bool AfficheIcone(HWND controle, HICON icone);
+// The message box that the program shows, if any, before the deadline.
+HWND AttendreBoiteDeMessage(DWORD processId);
