@@ -38,3 +38,17 @@ add_test(NAME windows.imports
          COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/verifier-imports"
                  "${CMAKE_BINARY_DIR}/windows-x86_64/CreationTALV.exe"
                  "${CMAKE_BINARY_DIR}/windows-i686/CreationTALV.exe")
+
+# End to end against the real Firebird server on loopback, through the bridge installations.
+add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" demarrer "${CMAKE_BINARY_DIR}")
+set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird)
+add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
+set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
+foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3")
+    string(REPLACE " " ";" arguments "${cas}")
+    string(REPLACE " " "." nom "${cas}")
+    add_test(NAME "bout_en_bout.${nom}"
+             COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/cas" "${CMAKE_BINARY_DIR}" ${arguments})
+    set_tests_properties("bout_en_bout.${nom}" PROPERTIES
+        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout)
+endforeach()

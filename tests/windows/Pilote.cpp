@@ -1,0 +1,139 @@
+// Drives CreationTALV.exe for the screenshot and the demo:
+//   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer]
+// starts the program, optionally types another identification, optionally presses the start
+// button with a real click and waits for the run's last line, rests the mouse on the start button until its tooltip shows, saves the
+// window (and tooltip) as a bitmap, prints the log, then quits the program with Alt+Q.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Identifiants.h"
+#include "OutilsFenetre.h"
+#include "OutilsTest.h"
+#include "Texte_win.h"
+
+namespace {
+
+bool LigneFinale(const std::wstring& ligne)
+{
+    return ligne == L"Fin de la configuration" || ligne.rfind(L"  -- Impossible", 0) == 0 ||
+           ligne.rfind(L"  -- Réglage", 0) == 0;
+}
+
+HWND InfoBulleVisible(DWORD processId)
+{
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        wchar_t classe[64];
+        GetClassNameW(h, classe, 64);
+        if (pid == processId && IsWindowVisible(h) && wcscmp(classe, TOOLTIPS_CLASSW) == 0)
+            return h;
+    }
+    return nullptr;
+}
+
+bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
+{
+    const int l = rc.right - rc.left;
+    const int h = rc.bottom - rc.top;
+    HDC ecran = GetDC(nullptr);
+    HDC memoire = CreateCompatibleDC(ecran);
+    HBITMAP bitmap = CreateCompatibleBitmap(ecran, l, h);
+    HGDIOBJ ancien = SelectObject(memoire, bitmap);
+    BitBlt(memoire, 0, 0, l, h, ecran, rc.left, rc.top, SRCCOPY);
+    SelectObject(memoire, ancien);
+    BITMAPINFOHEADER entete{sizeof entete, l, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const DWORD ligne = (static_cast<DWORD>(l) * 3 + 3) & ~3u;
+    std::string pixels(static_cast<size_t>(ligne) * h, '\0');
+    GetDIBits(memoire, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&entete), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memoire);
+    ReleaseDC(nullptr, ecran);
+    BITMAPFILEHEADER fichier{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof entete + pixels.size()), 0,
+                             0, sizeof(BITMAPFILEHEADER) + sizeof entete};
+    std::ofstream sortie(std::filesystem::path(chemin), std::ios::binary);
+    sortie.write(reinterpret_cast<const char*>(&fichier), sizeof fichier);
+    sortie.write(reinterpret_cast<const char*>(&entete), sizeof entete);
+    sortie.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(sortie);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) {
+        std::fputs("usage: pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer]\n", stderr);
+        return 2;
+    }
+    bool demarrer = false;
+    const wchar_t* utilisateur = nullptr;
+    const wchar_t* motDePasse = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"--demarrer") {
+            demarrer = true;
+        } else if (option == L"--saisie" && i + 2 < argc) {
+            utilisateur = argv[++i];
+            motDePasse = argv[++i];
+        }
+    }
+    try {
+        ProgrammeLance programme;
+        if (utilisateur) {
+            programme.Cliquer(IdCheckBox1);
+            AttendreQue([&] { return IsWindowVisible(programme.Controle(IdLabeledEdit1)) != FALSE; });
+            programme.Cliquer(IdLabeledEdit1);
+            programme.Taper(utilisateur);
+            programme.Cliquer(IdLabeledEdit2);
+            programme.Taper(motDePasse);
+        }
+        if (demarrer) {
+            programme.Cliquer(IdBoutonCreer);
+            if (!AttendreQue([&] {
+                    const auto lignes = programme.LignesDuSuivi();
+                    return !lignes.empty() && LigneFinale(lignes.back());
+                })) {
+                std::fputs("la run ne s'est pas terminée\n", stderr);
+                return 1;
+            }
+        }
+        RECT bouton;
+        GetWindowRect(programme.Controle(IdBoutonCreer), &bouton);
+        SetCursorPos((bouton.left + bouton.right) / 2, (bouton.top + bouton.bottom) / 2);
+        HWND bulle = nullptr;
+        AttendreQue([&] { return (bulle = InfoBulleVisible(programme.ProcessId())) != nullptr; },
+                    std::chrono::seconds(10));
+        RECT zone;
+        GetWindowRect(programme.fenetre(), &zone);
+        if (bulle) {
+            RECT rcBulle;
+            GetWindowRect(bulle, &rcBulle);
+            UnionRect(&zone, &zone, &rcBulle);
+        }
+        // Let the tooltip finish painting before the picture is taken.
+        RedrawWindow(programme.fenetre(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(300);
+        if (!EnregistrerBmp(zone, argv[1])) {
+            std::fputs("capture impossible\n", stderr);
+            return 1;
+        }
+        for (const std::wstring& ligne : programme.LignesDuSuivi())
+            std::printf("%s\n", Utf8(ligne).c_str());
+        if (!programme.EnVie()) {
+            std::fputs("le programme s'est arrêté\n", stderr);
+            return 3;
+        }
+        programme.AppuyerAvecAlt('Q');
+        DWORD code = 1;
+        return programme.AttendreFin(code) ? static_cast<int>(code) : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
