@@ -27,3 +27,8 @@ if(CREATIONTALV_WINDOWS)
     endforeach()
     include(cmake/TestsWine.cmake)
 endif()
+
+# Not a test: prints a figure for scripts/bench.
+add_executable(bench_configuration tests/natif/BenchConfiguration.cpp)
+target_include_directories(bench_configuration PRIVATE tests/natif)
+target_link_libraries(bench_configuration PRIVATE provisioning)

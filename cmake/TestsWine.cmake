@@ -31,8 +31,9 @@ function(ajouter_tests_wine programme)
     endforeach()
 endfunction()
 
-ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp)
-ajouter_tests_wine(tests_fenetre TestFenetre.cpp)
+ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
+ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestEndurance.cpp)
+set_tests_properties(wine.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
 
 add_test(NAME windows.imports
          COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/verifier-imports"
@@ -52,3 +53,7 @@ foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3"
     set_tests_properties("bout_en_bout.${nom}" PROPERTIES
         FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout)
 endforeach()
+add_test(NAME bout_en_bout.rien_ne_reste
+         COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/rien-ne-reste" "${CMAKE_BINARY_DIR}")
+set_tests_properties(bout_en_bout.rien_ne_reste PROPERTIES
+    FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout)

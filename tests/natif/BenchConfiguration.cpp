@@ -1,0 +1,27 @@
+// Figures for scripts/bench: the time of one run through the portable core with an in-memory
+// platform, the launched tool left out.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Configuration.h"
+#include "FaussePlateforme.h"
+
+int main(int argc, char** argv)
+{
+    const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    plateforme.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "ABCDEFG"}};
+    plateforme.Installer("C:\\Program Files\\Firebird\\Firebird_2_5");
+    plateforme.fichiers = {"C:\\Program Files\\Firebird\\Firebird_2_5\\security2.fdb"};
+    FauxSuivi suivi(journal);
+    const auto debut = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+        journal.evenements.clear();
+        DemarrerConfiguration(plateforme, true, "", "", suivi);
+    }
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut).count() / n;
+    std::printf("run_natif_ns %.0f\n", ns);
+    return journal.evenements.empty() ? 1 : 0;
+}

@@ -1,0 +1,128 @@
+// Figures for scripts/bench, under Wine:
+//   bench demarrage N   median time from process start to visible window, program vs bare window
+//   bench run N         time of one run through the real Windows layer, gsec left out
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Configuration.h"
+#include "OutilsTest.h"
+#include "Plateforme_win.h"
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+struct Cherche {
+    DWORD pid;
+    const wchar_t* classe;
+    bool trouvee;
+};
+
+BOOL CALLBACK Chercher(HWND hwnd, LPARAM parametre)
+{
+    auto* c = reinterpret_cast<Cherche*>(parametre);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t classe[64];
+    GetClassNameW(hwnd, classe, 64);
+    if (pid == c->pid && IsWindowVisible(hwnd) && wcscmp(classe, c->classe) == 0) {
+        c->trouvee = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Milliseconds from CreateProcess to a visible window of that class, or a negative on failure.
+double Demarrage(const std::wstring& programme, const wchar_t* classe)
+{
+    std::wstring ligne = L"\"" + programme + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const auto debut = Horloge::now();
+    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    Cherche c{pi.dwProcessId, classe, false};
+    while (!c.trouvee && Horloge::now() - debut < std::chrono::seconds(30)) {
+        EnumWindows(Chercher, reinterpret_cast<LPARAM>(&c));
+        if (!c.trouvee)
+            Sleep(1);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return c.trouvee ? ms : -1;
+}
+
+double Mediane(std::vector<double> valeurs)
+{
+    std::sort(valeurs.begin(), valeurs.end());
+    return valeurs[valeurs.size() / 2];
+}
+
+// The real layer for everything but the launch, so that only the run itself is timed.
+class SansLancement final : public Plateforme {
+public:
+    ValeurRegistre LireValeurInstallation() override { return reel_.LireValeurInstallation(); }
+    bool FichierExiste(const std::string& chemin) override { return reel_.FichierExiste(chemin); }
+    std::optional<std::string> Lancer(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
+
+private:
+    PlateformeWindows reel_;
+};
+
+class SuiviMuet final : public Suivi {
+public:
+    size_t lignes = 0;
+    void Effacer() override { lignes = 0; }
+    void Ajouter(const std::string&) override { ++lignes; }
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring mesure = argc > 1 ? argv[1] : L"";
+    const int n = argc > 2 ? _wtoi(argv[2]) : 15;
+    const auto ici = RepertoireDesTests();
+    if (mesure == L"demarrage") {
+        std::vector<double> programme, nue;
+        for (int i = 0; i < n; ++i) {  // interleaved, so both see the same machine load
+            programme.push_back(Demarrage((ici.parent_path().parent_path() / L"CreationTALV.exe").wstring(), L"TForm1"));
+            nue.push_back(Demarrage((ici / L"fenetre-nue.exe").wstring(), L"FenetreNue"));
+        }
+        if (std::min(*std::min_element(programme.begin(), programme.end()), *std::min_element(nue.begin(), nue.end())) < 0) {
+            std::puts("une fenêtre n'est pas apparue");
+            return 1;
+        }
+        std::printf("demarrage_programme_ms %.1f\ndemarrage_fenetre_nue_ms %.1f\nrapport %.2f\n", Mediane(programme),
+                    Mediane(nue), Mediane(programme) / Mediane(nue));
+        return 0;
+    }
+    if (mesure == L"run") {
+        InstallationFactice installation;
+        installation.Preparer("security2.fdb", nullptr);
+        SansLancement plateforme;
+        SuiviMuet suivi;
+        const auto debut = Horloge::now();
+        for (int i = 0; i < n; ++i)
+            DemarrerConfiguration(plateforme, true, "", "", suivi);
+        const double us = std::chrono::duration<double, std::micro>(Horloge::now() - debut).count() / n;
+        if (suivi.lignes != 7) {
+            std::puts("la run n'est pas allée au bout");
+            return 1;
+        }
+        std::printf("run_wine_couche_reelle_us %.1f\n", us);
+        return 0;
+    }
+    std::fputs("usage: bench demarrage|run N\n", stderr);
+    return 2;
+}

@@ -1,0 +1,186 @@
+// A long soak through the window: presses by the thousand must not make the process grow.
+#include <windows.h>
+#include <psapi.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <vector>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Identifiants.h"
+#include "OutilsFenetre.h"
+#include "OutilsTest.h"
+#include "Texte_win.h"
+
+namespace {
+
+// What Windows reports for the process, and what Wine 8 can be asked (it answers 0 to
+// GetProcessHandleCount and GetGuiResources): the system's handle table, the process's windows
+// and its private memory.
+struct Compteurs {
+    DWORD handles = 0;
+    DWORD gdi = 0;
+    DWORD user = 0;
+    size_t handlesSysteme = 0;
+    size_t fenetres = 0;
+    size_t memoire = 0;
+};
+
+struct EntreeHandle {
+    USHORT processus;
+    USHORT trace;
+    UCHAR type;
+    UCHAR attributs;
+    USHORT valeur;
+    PVOID objet;
+    ULONG acces;
+};
+
+size_t HandlesDuProcessus(DWORD pid)
+{
+    std::vector<char> tampon(1 << 20);
+    for (;;) {
+        ULONG taille = 0;
+        const NTSTATUS etat = NtQuerySystemInformation(static_cast<SYSTEM_INFORMATION_CLASS>(16), tampon.data(),
+                                                       static_cast<ULONG>(tampon.size()), &taille);
+        if (etat == static_cast<NTSTATUS>(0xC0000004L)) {  // STATUS_INFO_LENGTH_MISMATCH
+            tampon.resize(tampon.size() * 2);
+            continue;
+        }
+        if (etat != 0)
+            return 0;
+        const ULONG nombre = *reinterpret_cast<ULONG*>(tampon.data());
+        const auto* entrees = reinterpret_cast<const EntreeHandle*>(tampon.data() + sizeof(void*));
+        size_t siens = 0;
+        for (ULONG i = 0; i < nombre; ++i)
+            siens += entrees[i].processus == static_cast<USHORT>(pid);
+        return siens;
+    }
+}
+
+struct Comptage {
+    DWORD pid;
+    size_t fenetres;
+};
+
+BOOL CALLBACK CompterEnfant(HWND, LPARAM parametre)
+{
+    ++reinterpret_cast<Comptage*>(parametre)->fenetres;
+    return TRUE;
+}
+
+BOOL CALLBACK CompterFenetre(HWND hwnd, LPARAM parametre)
+{
+    auto* c = reinterpret_cast<Comptage*>(parametre);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == c->pid) {
+        ++c->fenetres;
+        EnumChildWindows(hwnd, CompterEnfant, parametre);
+    }
+    return TRUE;
+}
+
+Compteurs Lire(HANDLE processus)
+{
+    Compteurs c;
+    GetProcessHandleCount(processus, &c.handles);
+    c.gdi = GetGuiResources(processus, GR_GDIOBJECTS);
+    c.user = GetGuiResources(processus, GR_USEROBJECTS);
+    const DWORD pid = GetProcessId(processus);
+    c.handlesSysteme = HandlesDuProcessus(pid);
+    Comptage comptage{pid, 0};
+    EnumWindows(CompterFenetre, reinterpret_cast<LPARAM>(&comptage));
+    c.fenetres = comptage.fenetres;
+    PROCESS_MEMORY_COUNTERS_EX memoire{};
+    memoire.cb = sizeof memoire;
+    GetProcessMemoryInfo(processus, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoire), sizeof memoire);
+    // Wine fills the working set, not the private bytes.
+    c.memoire = memoire.PrivateUsage ? memoire.PrivateUsage : memoire.WorkingSetSize;
+    return c;
+}
+
+void Afficher(const char* quand, const Compteurs& c)
+{
+    std::printf("%-30s GetProcessHandleCount %lu  GDI %lu  USER %lu | handles (table système) %zu  fenêtres %zu  "
+                "mémoire %zu Kio\n",
+                quand, c.handles, c.gdi, c.user, c.handlesSysteme, c.fenetres, c.memoire / 1024);
+}
+
+void ExpectPlat(const Compteurs& avant, const Compteurs& apres)
+{
+    // The measures that this platform really gives must be there, or the soak proves nothing.
+    ASSERT_GT(avant.handlesSysteme + avant.handles, 0u);
+    ASSERT_GT(avant.fenetres + avant.user, 0u);
+    ASSERT_GT(avant.memoire, 0u);
+    // A small constant for what the system caches on its own; a leak per press would be 200 or more.
+    EXPECT_LE(apres.handles, avant.handles + 16);
+    EXPECT_LE(apres.gdi, avant.gdi + 16);
+    EXPECT_LE(apres.user, avant.user + 16);
+    EXPECT_LE(apres.handlesSysteme, avant.handlesSysteme + 16);
+    EXPECT_LE(apres.fenetres, avant.fenetres);
+    EXPECT_LE(apres.memoire, avant.memoire + 2 * 1024 * 1024);
+}
+
+TEST(Endurance, DesMilliersDAppuisSansCroissance)
+{
+    InstallationFactice installation;
+    installation.Preparer("security2.fdb", nullptr);  // no tool: every press fails to launch
+    ProgrammeLance p;
+    HANDLE processus = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, p.ProcessId());
+    ASSERT_NE(processus, nullptr);
+    const HWND bouton = p.Controle(IdBoutonCreer);
+    const auto appuyer = [&] { SendMessageW(bouton, BM_CLICK, 0, 0); };
+
+    appuyer();  // what is made once, on first use, is not a leak
+    const Compteurs debut = Lire(processus);
+    Afficher("après 1 appui", debut);
+    for (int i = 0; i < 1000; ++i)
+        appuyer();
+    const Compteurs milieu = Lire(processus);
+    Afficher("après 1 000 appuis sans outil", milieu);
+    ExpectPlat(debut, milieu);
+    const auto lignes = p.LignesDuSuivi();
+    ASSERT_EQ(lignes.size(), 6u);
+    EXPECT_EQ(lignes[0], L"Détermination du répertoire d'installation de Firebird");
+    EXPECT_EQ(lignes[5].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+
+    std::filesystem::create_directories(installation.dossier.chemin() / "bin");
+    std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", installation.dossier.chemin() / "bin" / "gsec.exe");
+    appuyer();
+    ASSERT_EQ(AttendreLancements(installation.dossier.chemin() / "bin", 1).size(), 1u);
+    const Compteurs avantEnregistreur = Lire(processus);
+    for (int i = 0; i < 200; ++i)
+        appuyer();
+    EXPECT_EQ(AttendreLancements(installation.dossier.chemin() / "bin", 201).size(), 201u);
+    const Compteurs fin = Lire(processus);
+    Afficher("après 200 appuis lancés", fin);
+    ExpectPlat(avantEnregistreur, fin);
+    EXPECT_EQ(p.LignesDuSuivi().size(), 7u);
+    EXPECT_EQ(p.LignesDuSuivi().back(), L"Fin de la configuration");
+    CloseHandle(processus);
+}
+
+TEST(Endurance, SaisiesDeVingtMilleCaracteresRefuseesAvantLeLancement)
+{
+    InstallationFactice installation;
+    installation.Preparer("security2.fdb", "bin\\gsec.exe");
+    ProgrammeLance p;
+    p.Cliquer(IdCheckBox1);
+    ASSERT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }));
+    const std::wstring utilisateur(20000, L'u');
+    const std::wstring motDePasse(20000, L'p');
+    SendMessageW(p.Controle(IdLabeledEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(utilisateur.c_str()));
+    SendMessageW(p.Controle(IdLabeledEdit2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(motDePasse.c_str()));
+    ASSERT_EQ(TexteFenetre(p.Controle(IdLabeledEdit1)).size(), 20000u);
+    SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    const auto lignes = p.LignesDuSuivi();
+    ASSERT_EQ(lignes.size(), 6u);
+    EXPECT_EQ(lignes[5], L"  -- Impossible d'exécuter la commande : " + Utf16(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
+    EXPECT_TRUE(p.EnVie());
+    EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "bin" / "arguments.txt"));
+}
+
+}  // namespace
