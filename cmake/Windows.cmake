@@ -2,7 +2,7 @@
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 if(MINGW)
     # Only system DLLs at run time: no libstdc++, libgcc or winpthread beside the exe.
-    add_link_options(-static -static-libgcc -static-libstdc++)
+    add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 endif()
 
 # Wide entry points (wWinMain, wmain): MinGW needs to be told, MSVC finds them itself.

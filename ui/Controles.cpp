@@ -33,6 +33,36 @@ bool PassePlusHaut(UINT message)
 
 }  // namespace
 
+bool ControlePeint::TraiterPeinture(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resultat)
+{
+    resultat = 0;
+    switch (message) {
+    case WM_ERASEBKGND:
+        resultat = 1;  // everything is painted in WM_PAINT
+        return true;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd(), &ps);
+        Peindre(dc);
+        EndPaint(hwnd(), &ps);
+        return true;
+    }
+    case WM_PRINTCLIENT:
+        Peindre(reinterpret_cast<HDC>(wParam));
+        return true;
+    case WM_SETFONT:
+        police_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd(), nullptr, TRUE);
+        return true;
+    case WM_GETFONT:
+        resultat = reinterpret_cast<LRESULT>(police_);
+        return true;
+    default:
+        return false;
+    }
+}
+
 HWND Panneau::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, DWORD style)
 {
     EnregistrerClasse(instance, ClassePanneau, CS_HREDRAW | CS_VREDRAW, nullptr);
@@ -44,26 +74,10 @@ LRESULT Panneau::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (PassePlusHaut(message))
         return SendMessageW(GetParent(hwnd()), message, wParam, lParam);
+    LRESULT resultat = 0;
+    if (TraiterPeinture(message, wParam, lParam, resultat))
+        return resultat;
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // everything is painted in WM_PAINT
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        Peindre(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
-    case WM_PRINTCLIENT:
-        Peindre(reinterpret_cast<HDC>(wParam));
-        return 0;
-    case WM_SETFONT:
-        police_ = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd(), nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(police_);
     case WM_THEMECHANGED:
         InvalidateRect(hwnd(), nullptr, TRUE);
         return 0;
@@ -91,7 +105,7 @@ void Panneau::Peindre(HDC dc)
     }
     const std::wstring texte = Texte(hwnd());
     if (!texte.empty()) {
-        Selection police(dc, police_ ? police_ : GetStockObject(DEFAULT_GUI_FONT));
+        Selection selectionPolice(dc, police() ? police() : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, apparence_.couleurTexte);
         RECT zone = rc;
@@ -154,27 +168,10 @@ LRESULT BoutonPlat::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
         InvalidateRect(hwnd(), nullptr, TRUE);
         return r;
     }
-    case WM_SETFONT:
-        police_ = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam))
-            InvalidateRect(hwnd(), nullptr, TRUE);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(police_);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        Peindre(dc);
-        EndPaint(hwnd(), &ps);
-        return 0;
+    default: {
+        LRESULT resultat = 0;
+        return TraiterPeinture(message, wParam, lParam, resultat) ? resultat : ParDefaut(message, wParam, lParam);
     }
-    case WM_PRINTCLIENT:
-        Peindre(reinterpret_cast<HDC>(wParam));
-        return 0;
-    default:
-        return ParDefaut(message, wParam, lParam);
     }
 }
 
@@ -208,7 +205,7 @@ void BoutonPlat::Peindre(HDC dc)
         DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
 
     const std::wstring texte = Texte(hwnd());
-    Selection police(dc, police_ ? police_ : GetStockObject(DEFAULT_GUI_FONT));
+    Selection selectionPolice(dc, police() ? police() : GetStockObject(DEFAULT_GUI_FONT));
     RECT mesure{0, 0, 0, 0};
     DrawTextW(dc, texte.c_str(), static_cast<int>(texte.size()), &mesure, DT_SINGLELINE | DT_CALCRECT);
     const int cote = Echelle(32, dpi_);

@@ -6,10 +6,23 @@
 
 #include "Fenetre.h"
 
+// A control that paints itself entirely, for the screen and for WM_PRINTCLIENT alike,
+// and keeps the font it is given.
+class ControlePeint : public Fenetre {
+protected:
+    virtual void Peindre(HDC dc) = 0;
+    // Painting, erasing and font messages; false for any other message.
+    bool TraiterPeinture(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resultat);
+    HFONT police() const { return police_; }
+
+private:
+    HFONT police_ = nullptr;
+};
+
 // A panel: a plain background, an optional one-pixel raised bevel, an optional caption
 // (left-aligned, vertically centred) and an optional picture at its own size. It passes its
 // children's notifications up to the form.
-class Panneau final : public Fenetre {
+class Panneau final : public ControlePeint {
 public:
     struct Apparence {
         COLORREF fond = RGB(255, 255, 255);
@@ -24,16 +37,15 @@ public:
 
 private:
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Peindre(HDC dc);
+    void Peindre(HDC dc) override;
 
     Apparence apparence_;
-    HFONT police_ = nullptr;
 };
 
 // A flat button: no frame until the mouse is over it, picture and caption centred together,
 // never takes the focus. It answers WM_GETDLGCODE as a push button and BM_CLICK without
 // taking the focus, so the dialog manager's mnemonics press it.
-class BoutonPlat final : public Fenetre {
+class BoutonPlat final : public ControlePeint {
 public:
     explicit BoutonPlat(HBITMAP image) : image_(image) {}
     HWND Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte);
@@ -41,12 +53,11 @@ public:
 
 private:
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Peindre(HDC dc);
+    void Peindre(HDC dc) override;
     void Cliquer();
     void Survoler(bool survole);
 
     HBITMAP image_;  // not owned
-    HFONT police_ = nullptr;
     UINT dpi_ = 96;
     bool survole_ = false;
     bool enfonce_ = false;

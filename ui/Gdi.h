@@ -62,23 +62,3 @@ public:
 private:
     HDC dc_;
 };
-
-// Owns an icon loaded from the resources.
-class Icone {
-public:
-    Icone() = default;
-    explicit Icone(HICON icone) : icone_(icone) {}
-    Icone(const Icone&) = delete;
-    Icone& operator=(const Icone&) = delete;
-    ~Icone() { reinitialiser(); }
-    void reinitialiser(HICON icone = nullptr)
-    {
-        if (icone_)
-            DestroyIcon(icone_);
-        icone_ = icone;
-    }
-    HICON get() const { return icone_; }
-
-private:
-    HICON icone_ = nullptr;
-};

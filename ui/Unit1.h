@@ -46,7 +46,6 @@ private:
     std::array<Police, NombrePolices> polices_;
     Pinceau fond_;
     std::map<int, Bitmap> images_;
-    Icone grandeIcone_, petiteIcone_;
     std::vector<std::unique_ptr<Fenetre>> controlesPropres_;
     std::map<int, HWND> controles_;
     HWND infoBulle_ = nullptr;

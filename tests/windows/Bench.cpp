@@ -10,32 +10,13 @@
 #include <vector>
 
 #include "Configuration.h"
+#include "OutilsFenetre.h"
 #include "OutilsTest.h"
 #include "Plateforme_win.h"
 
 namespace {
 
 using Horloge = std::chrono::steady_clock;
-
-struct Cherche {
-    DWORD pid;
-    const wchar_t* classe;
-    bool trouvee;
-};
-
-BOOL CALLBACK Chercher(HWND hwnd, LPARAM parametre)
-{
-    auto* c = reinterpret_cast<Cherche*>(parametre);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t classe[64];
-    GetClassNameW(hwnd, classe, 64);
-    if (pid == c->pid && IsWindowVisible(hwnd) && wcscmp(classe, c->classe) == 0) {
-        c->trouvee = true;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // Milliseconds from CreateProcess to a visible window of that class, or a negative on failure.
 double Demarrage(const std::wstring& programme, const wchar_t* classe)
@@ -47,10 +28,10 @@ double Demarrage(const std::wstring& programme, const wchar_t* classe)
     const auto debut = Horloge::now();
     if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return -1;
-    Cherche c{pi.dwProcessId, classe, false};
-    while (!c.trouvee && Horloge::now() - debut < std::chrono::seconds(30)) {
-        EnumWindows(Chercher, reinterpret_cast<LPARAM>(&c));
-        if (!c.trouvee)
+    bool trouvee = false;
+    while (!trouvee && Horloge::now() - debut < std::chrono::seconds(30)) {
+        trouvee = FenetreDuProcessus(pi.dwProcessId, classe) != nullptr;
+        if (!trouvee)
             Sleep(1);
     }
     const double ms = std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
@@ -58,7 +39,7 @@ double Demarrage(const std::wstring& programme, const wchar_t* classe)
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    return c.trouvee ? ms : -1;
+    return trouvee ? ms : -1;
 }
 
 double Mediane(std::vector<double> valeurs)

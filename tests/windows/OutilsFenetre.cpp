@@ -29,13 +29,6 @@ BOOL CALLBACK ChercherFenetre(HWND hwnd, LPARAM parametre)
     return TRUE;
 }
 
-HWND FenetreDuProcessus(DWORD processId, const wchar_t* classe)
-{
-    Recherche recherche{processId, classe, nullptr};
-    EnumWindows(ChercherFenetre, reinterpret_cast<LPARAM>(&recherche));
-    return recherche.trouvee;
-}
-
 INPUT Touche(WORD vk, bool enfoncee)
 {
     INPUT entree{};
@@ -47,6 +40,26 @@ INPUT Touche(WORD vk, bool enfoncee)
 }
 
 }  // namespace
+
+HWND FenetreDuProcessus(DWORD processId, const wchar_t* classe)
+{
+    Recherche recherche{processId, classe, nullptr};
+    EnumWindows(ChercherFenetre, reinterpret_cast<LPARAM>(&recherche));
+    return recherche.trouvee;
+}
+
+HBITMAP CopierEcran(const RECT& rc)
+{
+    HDC ecran = GetDC(nullptr);
+    HDC memoire = CreateCompatibleDC(ecran);
+    HBITMAP bitmap = CreateCompatibleBitmap(ecran, rc.right - rc.left, rc.bottom - rc.top);
+    HGDIOBJ ancien = SelectObject(memoire, bitmap);
+    BitBlt(memoire, 0, 0, rc.right - rc.left, rc.bottom - rc.top, ecran, rc.left, rc.top, SRCCOPY);
+    SelectObject(memoire, ancien);
+    DeleteDC(memoire);
+    ReleaseDC(nullptr, ecran);
+    return bitmap;
+}
 
 std::wstring TexteFenetre(HWND hwnd)
 {
@@ -259,8 +272,21 @@ void ProgrammeLance::DonnerFocus(int id) const
 
 namespace {
 
-// The pixels of a screen rectangle, or of an icon drawn on a plain colour at that size.
-std::vector<COLORREF> Capturer(const RECT& rc, HICON icone, COLORREF fond)
+std::vector<COLORREF> Pixels(HBITMAP bitmap, int l, int h)
+{
+    HDC memoire = CreateCompatibleDC(nullptr);
+    HGDIOBJ ancien = SelectObject(memoire, bitmap);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < l; ++x)
+            pixels.push_back(GetPixel(memoire, x, y));
+    SelectObject(memoire, ancien);
+    DeleteDC(memoire);
+    return pixels;
+}
+
+// The icon drawn on a plain colour at the rectangle's size.
+std::vector<COLORREF> Dessiner(const RECT& rc, HICON icone, COLORREF fond)
 {
     const int l = rc.right - rc.left;
     const int h = rc.bottom - rc.top;
@@ -268,23 +294,16 @@ std::vector<COLORREF> Capturer(const RECT& rc, HICON icone, COLORREF fond)
     HDC memoire = CreateCompatibleDC(ecran);
     HBITMAP bitmap = CreateCompatibleBitmap(ecran, l, h);
     HGDIOBJ ancien = SelectObject(memoire, bitmap);
-    if (icone) {
-        HBRUSH pinceau = CreateSolidBrush(fond);
-        RECT tout{0, 0, l, h};
-        FillRect(memoire, &tout, pinceau);
-        DeleteObject(pinceau);
-        DrawIconEx(memoire, 0, 0, icone, l, h, 0, nullptr, DI_NORMAL);
-    } else {
-        BitBlt(memoire, 0, 0, l, h, ecran, rc.left, rc.top, SRCCOPY);
-    }
-    std::vector<COLORREF> pixels;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < l; ++x)
-            pixels.push_back(GetPixel(memoire, x, y));
+    HBRUSH pinceau = CreateSolidBrush(fond);
+    RECT tout{0, 0, l, h};
+    FillRect(memoire, &tout, pinceau);
+    DeleteObject(pinceau);
+    DrawIconEx(memoire, 0, 0, icone, l, h, 0, nullptr, DI_NORMAL);
     SelectObject(memoire, ancien);
-    DeleteObject(bitmap);
     DeleteDC(memoire);
     ReleaseDC(nullptr, ecran);
+    std::vector<COLORREF> pixels = Pixels(bitmap, l, h);
+    DeleteObject(bitmap);
     return pixels;
 }
 
@@ -294,6 +313,8 @@ bool AfficheIcone(HWND controle, HICON icone)
 {
     RECT rc;
     GetWindowRect(controle, &rc);
-    const std::vector<COLORREF> affiches = Capturer(rc, nullptr, 0);
-    return !affiches.empty() && affiches == Capturer(rc, icone, affiches.front());
+    HBITMAP copie = CopierEcran(rc);
+    const std::vector<COLORREF> affiches = Pixels(copie, rc.right - rc.left, rc.bottom - rc.top);
+    DeleteObject(copie);
+    return !affiches.empty() && affiches == Dessiner(rc, icone, affiches.front());
 }

@@ -41,6 +41,10 @@ private:
 };
 
 std::wstring TexteFenetre(HWND hwnd);
+// A visible top-level window of that class belonging to the process, or null.
+HWND FenetreDuProcessus(DWORD processId, const wchar_t* classe);
+// A new bitmap holding what the screen shows in the rectangle; the caller deletes it.
+HBITMAP CopierEcran(const RECT& rc);
 // Real key input to whatever window has the keyboard focus.
 void EnvoyerTouches(const std::vector<std::pair<WORD, bool>>& touches);
 // Whether the control shows on screen exactly this icon drawn on its background.

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
@@ -41,19 +43,14 @@ bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
 {
     const int l = rc.right - rc.left;
     const int h = rc.bottom - rc.top;
-    HDC ecran = GetDC(nullptr);
-    HDC memoire = CreateCompatibleDC(ecran);
-    HBITMAP bitmap = CreateCompatibleBitmap(ecran, l, h);
-    HGDIOBJ ancien = SelectObject(memoire, bitmap);
-    BitBlt(memoire, 0, 0, l, h, ecran, rc.left, rc.top, SRCCOPY);
-    SelectObject(memoire, ancien);
+    HBITMAP bitmap = CopierEcran(rc);
+    HDC memoire = CreateCompatibleDC(nullptr);
     BITMAPINFOHEADER entete{sizeof entete, l, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     const DWORD ligne = (static_cast<DWORD>(l) * 3 + 3) & ~3u;
     std::string pixels(static_cast<size_t>(ligne) * h, '\0');
     GetDIBits(memoire, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&entete), DIB_RGB_COLORS);
     DeleteObject(bitmap);
     DeleteDC(memoire);
-    ReleaseDC(nullptr, ecran);
     BITMAPFILEHEADER fichier{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof entete + pixels.size()), 0,
                              0, sizeof(BITMAPFILEHEADER) + sizeof entete};
     std::ofstream sortie(std::filesystem::path(chemin), std::ios::binary);
@@ -86,12 +83,23 @@ int wmain(int argc, wchar_t** argv)
     try {
         ProgrammeLance programme;
         if (utilisateur) {
+            // Each step is checked before the next: a lost click must not turn into a run with
+            // the wrong identification.
+            const auto visibles = [&] { return IsWindowVisible(programme.Controle(IdLabeledEdit1)) != FALSE; };
             programme.Cliquer(IdCheckBox1);
-            AttendreQue([&] { return IsWindowVisible(programme.Controle(IdLabeledEdit1)) != FALSE; });
-            programme.Cliquer(IdLabeledEdit1);
-            programme.Taper(utilisateur);
-            programme.Cliquer(IdLabeledEdit2);
-            programme.Taper(motDePasse);
+            if (!AttendreQue(visibles, std::chrono::seconds(5)) && !visibles()) {
+                programme.Cliquer(IdCheckBox1);
+                if (!AttendreQue(visibles, std::chrono::seconds(10)))
+                    throw std::runtime_error("les entrées ne se montrent pas");
+            }
+            for (const auto& [id, texte] : {std::pair{IdLabeledEdit1, utilisateur}, std::pair{IdLabeledEdit2, motDePasse}}) {
+                programme.Cliquer(id);
+                if (!AttendreQue([&] { return programme.Focus() == programme.Controle(id); }, std::chrono::seconds(10)))
+                    throw std::runtime_error("une entrée ne prend pas le focus");
+                programme.Taper(texte);
+            }
+            if (!AttendreQue([&] { return TexteFenetre(programme.Controle(IdLabeledEdit1)) == utilisateur; }))
+                throw std::runtime_error("le nom d'utilisateur n'a pas été saisi");
         }
         if (demarrer) {
             programme.Cliquer(IdBoutonCreer);
