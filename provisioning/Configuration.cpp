@@ -8,20 +8,16 @@
 
 namespace {
 
-
+// Names the setting and the administrator's command that records it. Without a value after
+// /pass, cmdkey asks for the password: it never shows on screen.
 std::string LigneReglageManquant(const std::string& reglage)
 {
-    return "  -- Réglage " + reglage + " non enregistré : " + CommandeEnregistrementReglage(reglage);
+    const char* utilisateur = reglage == ReglageMotDePasseCompte ? NomCompte : UtilisateurParDefaut;
+    return "  -- Réglage " + reglage + " non enregistré : cmdkey /generic:" + PrefixeReglages + reglage +
+           " /user:" + utilisateur + " /pass";
 }
 
 }  // namespace
-
-std::string CommandeEnregistrementReglage(const std::string& reglage)
-{
-    const char* utilisateur = reglage == ReglageMotDePasseCompte ? NomCompte : UtilisateurParDefaut;
-    // Without a value after /pass, cmdkey asks for it: the password never shows on screen.
-    return "cmdkey /generic:" + std::string(PrefixeReglages) + reglage + " /user:" + utilisateur + " /pass";
-}
 
 void DemarrerConfiguration(Plateforme& plateforme,
                            bool identificationParDefaut,

@@ -33,9 +33,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The administrator's command that records a setting, as shown to the operator.
-std::string CommandeEnregistrementReglage(const std::string& reglage);
-
 // One configuration run: identification, discovery, launch of gsec, each stage logged.
 void DemarrerConfiguration(Plateforme& plateforme,
                            bool identificationParDefaut,
