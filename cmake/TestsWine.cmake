@@ -33,6 +33,7 @@ endfunction()
 
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
 ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestEndurance.cpp)
+ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
 set_tests_properties(wine.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
 
 add_test(NAME windows.imports

@@ -17,21 +17,24 @@ add_library(plateforme_windows STATIC
     provisioning/Texte_win.cpp)
 target_link_libraries(plateforme_windows PUBLIC provisioning advapi32 shell32)
 
-add_executable(CreationTALV WIN32
-    ui/Programme.cpp
+# The window, apart from the entry, so that a test can create it in its own process.
+add_library(fenetre STATIC
     ui/Unit1.cpp
     ui/Controles.cpp
-    ui/Fenetre.cpp
+    ui/Fenetre.cpp)
+target_include_directories(fenetre PUBLIC ui resources)
+target_link_libraries(fenetre PUBLIC plateforme_windows user32 gdi32 comctl32 uxtheme)
+
+add_executable(CreationTALV WIN32
+    ui/Programme.cpp
     resources/CreationTALV.rc)
-target_include_directories(CreationTALV PRIVATE ui resources)
-target_link_libraries(CreationTALV PRIVATE plateforme_windows user32 gdi32 comctl32 uxtheme msimg32)
+target_link_libraries(CreationTALV PRIVATE fenetre)
 entree_unicode(CreationTALV)
 
 set(GTEST_SOURCE_DIR "" CACHE PATH "googletest sources to build the Windows tests with")
 if(GTEST_SOURCE_DIR)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     add_subdirectory("${GTEST_SOURCE_DIR}" googletest EXCLUDE_FROM_ALL)
 else()
     find_package(GTest)

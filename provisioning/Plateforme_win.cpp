@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <wincred.h>
 
+#include <cstring>
 #include <vector>
 
 #include "Configuration.h"

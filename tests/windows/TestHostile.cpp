@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <aclapi.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
