@@ -131,8 +131,6 @@ LRESULT BoutonPlat::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_CLICK:
         Cliquer();
         return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
     case WM_MOUSEMOVE:
         Survoler(true);
         return 0;

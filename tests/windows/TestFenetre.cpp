@@ -226,6 +226,15 @@ TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)
     EXPECT_EQ(code, 0u);
 }
 
+TEST(Fenetre, LaCommandeFermerTermineLeProgramme)
+{
+    ProgrammeLance p;
+    PostMessageW(p.fenetre(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD code = 99;
+    ASSERT_TRUE(p.AttendreFin(code));
+    EXPECT_EQ(code, 0u);
+}
+
 TEST(Fenetre, QSeulDansLeSuiviOuUneEntreeNeTerminePas)
 {
     ProgrammeLance p;
