@@ -74,6 +74,13 @@ void RemplirLeSuivi(const ProgrammeLance& p)
     ASSERT_NE(SendMessageW(p.Controle(IdMemo1), EM_GETSEL, 0, 0), 0);
 }
 
+void ExpectFinNormale(const ProgrammeLance& p)
+{
+    DWORD code = 99;
+    ASSERT_TRUE(p.AttendreFin(code));
+    EXPECT_EQ(code, 0u);
+}
+
 TEST(Fenetre, EtatDeDepartEtDisposition)
 {
     ProgrammeLance p;
@@ -221,18 +228,14 @@ TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)
     ProgrammeLance p;
     ASSERT_TRUE(AttendreQue([&] { return p.Focus() == p.Controle(IdMemo1); }));
     p.AppuyerAvecAlt('Q');
-    DWORD code = 99;
-    ASSERT_TRUE(p.AttendreFin(code));
-    EXPECT_EQ(code, 0u);
+    ExpectFinNormale(p);
 }
 
 TEST(Fenetre, LaCommandeFermerTermineLeProgramme)
 {
     ProgrammeLance p;
     PostMessageW(p.fenetre(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    DWORD code = 99;
-    ASSERT_TRUE(p.AttendreFin(code));
-    EXPECT_EQ(code, 0u);
+    ExpectFinNormale(p);
 }
 
 TEST(Fenetre, QSeulDansLeSuiviOuUneEntreeNeTerminePas)
@@ -258,9 +261,7 @@ TEST(Fenetre, QSeulSurLaCaseTermineLeProgramme)
     p.Cliquer(IdCheckBox1);
     ASSERT_TRUE(AttendreQue([&] { return p.Focus() == p.Controle(IdCheckBox1); }));
     p.AppuyerSur('Q');
-    DWORD code = 99;
-    ASSERT_TRUE(p.AttendreFin(code));
-    EXPECT_EQ(code, 0u);
+    ExpectFinNormale(p);
 }
 
 TEST(Fenetre, TabulationLaisseLeFocusDansLeSuivi)
