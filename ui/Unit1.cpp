@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
+
+#include <algorithm>
+#include <stdexcept>
 
 #include "Configuration.h"
 #include "Identifiants.h"
