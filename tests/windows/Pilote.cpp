@@ -26,19 +26,6 @@ bool LigneFinale(const std::wstring& ligne)
            ligne.rfind(L"  -- Réglage", 0) == 0;
 }
 
-HWND InfoBulleVisible(DWORD processId)
-{
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(h, &pid);
-        wchar_t classe[64];
-        GetClassNameW(h, classe, 64);
-        if (pid == processId && IsWindowVisible(h) && wcscmp(classe, TOOLTIPS_CLASSW) == 0)
-            return h;
-    }
-    return nullptr;
-}
-
 bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
 {
     const int l = rc.right - rc.left;
@@ -115,7 +102,7 @@ int wmain(int argc, wchar_t** argv)
         GetWindowRect(programme.Controle(IdBoutonCreer), &bouton);
         SetCursorPos((bouton.left + bouton.right) / 2, (bouton.top + bouton.bottom) / 2);
         HWND bulle = nullptr;
-        AttendreQue([&] { return (bulle = InfoBulleVisible(programme.ProcessId())) != nullptr; },
+        AttendreQue([&] { return (bulle = FenetreDuProcessus(programme.ProcessId(), TOOLTIPS_CLASSW)) != nullptr; },
                     std::chrono::seconds(10));
         RECT zone;
         GetWindowRect(programme.fenetre(), &zone);
