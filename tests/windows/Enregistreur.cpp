@@ -44,8 +44,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
     std::wstring fichier(chemin, longueur);
     fichier = fichier.substr(0, fichier.find_last_of(L'\\') + 1) + L"arguments.txt";
-    HANDLE h = CreateFileW(fichier.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Many recorders may run at once and Wine's append is not atomic between processes:
+    // each writes its block alone, waiting for the file while another holds it.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int essai = 0; essai < 6000; ++essai) {
+        h = CreateFileW(fichier.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION)
+            break;
+        Sleep(10);
+    }
     if (h == INVALID_HANDLE_VALUE)
         return 1;
     DWORD ecrits = 0;
