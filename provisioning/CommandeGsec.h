@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Configuration.h"
+#include "Commun.h"
 #include "Plateforme.h"
 
 // One command-line argument that the Windows parsers read back unchanged, always quoted.

@@ -1,37 +1,9 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
+#include "Commun.h"
 #include "Plateforme.h"
-
-inline constexpr const char* UtilisateurParDefaut = "SYSDBA";
-inline constexpr const char* NomCompte = "TALV";
-inline constexpr const char* HoteLocal = "localhost";
-inline constexpr const char* NomValeurInstallation = "DefaultInstance";
-inline constexpr const char* ReglageMotDePasseAdministrateur = "MotDePasseAdministrateur";
-inline constexpr const char* ReglageMotDePasseCompte = "MotDePasseCompte";
-// Settings are generic credentials named after this prefix in the Credential Manager.
-inline constexpr const char* PrefixeReglages = "CreationTALV/";
-
-struct Identification {
-    std::string utilisateur;
-    std::string motDePasse;
-};
-
-// The progress log: a run clears it, then appends one line per message.
-class Suivi {
-public:
-    virtual ~Suivi() = default;
-    virtual void Effacer() = 0;
-    virtual void Ajouter(const std::string& ligne) = 0;
-};
-
-// An unexpected failure, left for the application's error box.
-class ErreurConfiguration : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // One configuration run: identification, discovery, launch of gsec, each stage logged.
 void DemarrerConfiguration(Plateforme& plateforme,
@@ -39,3 +11,8 @@ void DemarrerConfiguration(Plateforme& plateforme,
                            const std::string& utilisateurSaisi,
                            const std::string& motDePasseSaisi,
                            Suivi& suivi);
+
+// What gsec's exit code (its own message number) means for the account.
+std::string LigneResultat(unsigned long code);
+// Appends the verdict once the launched tool has ended.
+void AjouterResultat(Suivi& suivi, unsigned long code);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "Configuration.h"
+#include "Commun.h"
 
 std::string JoindreChemin(const std::string& repertoire, const std::string& suite)
 {

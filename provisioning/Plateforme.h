@@ -26,4 +26,9 @@ public:
                                               const std::string& parametres) = 0;
     // A recorded secret setting, or nothing when it is not recorded in a usable form.
     virtual std::optional<std::string> LireReglage(const std::string& nom) = 0;
+    // Asks the operator for a setting's password, for this run only, the user name shown and
+    // fixed; nothing when the operator cancels. Nothing is remembered.
+    virtual std::optional<std::string> DemanderReglage(const std::string& nom,
+                                                       const std::string& utilisateur,
+                                                       const std::string& message) = 0;
 };

@@ -4,10 +4,11 @@
 #include <shellapi.h>
 #include <wincred.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
-#include "Configuration.h"
+#include "Commun.h"
 #include "Texte_win.h"
 
 namespace {
@@ -71,6 +72,17 @@ DWORD ErreurShell(INT_PTR code)
     }
 }
 
+// A function of a system DLL that only some presses need: loaded from System32 alone on first
+// use, so that start-up does not pay for it.
+template <typename Fonction>
+Fonction FonctionSysteme(const wchar_t* dll, const char* nom)
+{
+    HMODULE module = GetModuleHandleW(dll);
+    if (!module)
+        module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module ? reinterpret_cast<Fonction>(reinterpret_cast<void*>(GetProcAddress(module, nom))) : nullptr;
+}
+
 // CreateProcess takes at most 32,767 characters, the terminating NUL included; beyond that
 // the shell cuts the line silently.
 constexpr size_t LongueurMaximaleLigneCommande = 32767;
@@ -125,16 +137,44 @@ bool PlateformeWindows::FichierExiste(const std::string& chemin)
 
 std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres)
 {
+    processus_.reinitialiser();
     const std::wstring chemin = Utf16(programme);
-    const std::wstring texte = Utf16(parametres);
+    std::wstring texte = Utf16(parametres);
+    struct Effaceur {
+        std::wstring& texte;
+        ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
+    } effaceur{texte};
     // The shell builds "program" parameters.
     if (chemin.size() + 3 + texte.size() + 1 > LongueurMaximaleLigneCommande)
         return MessageSysteme(ERROR_FILENAME_EXCED_RANGE);
-    const auto resultat = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", chemin.c_str(), texte.c_str(), L"", SW_SHOWNORMAL));
-    if (resultat > 32)
+    static const auto executer = FonctionSysteme<decltype(&ShellExecuteExW)>(L"shell32.dll", "ShellExecuteExW");
+    if (!executer)
+        return MessageSysteme(GetLastError());
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = chemin.c_str();
+    info.lpParameters = texte.c_str();
+    info.lpDirectory = L"";
+    info.nShow = SW_SHOWNORMAL;
+    if (!executer(&info)) {
+        const DWORD erreur = GetLastError();
+        return MessageSysteme(erreur ? erreur : ErreurShell(reinterpret_cast<INT_PTR>(info.hInstApp)));
+    }
+    // Some launches (through DDE, or of a program that is not a Windows one) give no process.
+    processus_.reinitialiser(info.hProcess);
+    return std::nullopt;
+}
+
+std::optional<unsigned long> PlateformeWindows::RecevoirCodeDeSortie()
+{
+    DWORD code = 0;
+    const bool lu = processus_.get() && GetExitCodeProcess(processus_.get(), &code) && code != STILL_ACTIVE;
+    processus_.reinitialiser();
+    if (!lu)
         return std::nullopt;
-    return MessageSysteme(ErreurShell(resultat));
+    return code;
 }
 
 std::optional<std::string> PlateformeWindows::LireReglage(const std::string& nom)
@@ -157,4 +197,35 @@ std::optional<std::string> PlateformeWindows::LireReglage(const std::string& nom
     std::string resultat = Utf8(motDePasse);
     SecureZeroMemory(motDePasse.data(), taille);
     return resultat;
+}
+
+std::optional<std::string> PlateformeWindows::DemanderReglage(const std::string& nom, const std::string& utilisateur,
+                                                              const std::string& message)
+{
+    static const auto demander =
+        FonctionSysteme<decltype(&CredUIPromptForCredentialsW)>(L"credui.dll", "CredUIPromptForCredentialsW");
+    if (!demander)
+        return std::nullopt;
+    const std::wstring cible = Utf16(std::string(PrefixeReglages) + nom);
+    const std::wstring texte = Utf16(message);
+    CREDUI_INFOW info{};
+    info.cbSize = sizeof info;
+    info.hwndParent = fenetre_;
+    info.pszMessageText = texte.c_str();
+    info.pszCaptionText = titre_.c_str();
+    std::array<wchar_t, CREDUI_MAX_USERNAME_LENGTH + 1> nomUtilisateur{};
+    Utf16(utilisateur).copy(nomUtilisateur.data(), CREDUI_MAX_USERNAME_LENGTH);
+    std::array<wchar_t, CREDUI_MAX_PASSWORD_LENGTH + 1> motDePasse{};
+    BOOL enregistrer = FALSE;
+    // For this run only: no save box, nothing read from or written to the Credential Manager.
+    const DWORD options = CREDUI_FLAGS_GENERIC_CREDENTIALS | CREDUI_FLAGS_ALWAYS_SHOW_UI |
+                          CREDUI_FLAGS_DO_NOT_PERSIST | CREDUI_FLAGS_KEEP_USERNAME;
+    const DWORD resultat = demander(&info, cible.c_str(), nullptr, 0, nomUtilisateur.data(),
+                                    static_cast<ULONG>(nomUtilisateur.size()), motDePasse.data(),
+                                    static_cast<ULONG>(motDePasse.size()), &enregistrer, options);
+    std::optional<std::string> saisi;
+    if (resultat == NO_ERROR)
+        saisi = Utf8(motDePasse.data());
+    SecureZeroMemory(motDePasse.data(), motDePasse.size() * sizeof(wchar_t));
+    return saisi;
 }

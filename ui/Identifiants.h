@@ -19,3 +19,6 @@ enum IdentifiantControle : int {
 
 inline constexpr wchar_t ClasseFenetrePrincipale[] = L"TForm1";
 inline constexpr wchar_t ClasseApplication[] = L"TApplication";
+
+// The application's title: the task-bar entry, the caption of the error box and of the prompts.
+inline constexpr wchar_t TitreApplication[] = L"Création de l'utilisateur Firebird TALV";

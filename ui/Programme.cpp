@@ -11,8 +11,6 @@
 
 namespace {
 
-const wchar_t TitreApplication[] = L"Création de l'utilisateur Firebird TALV";
-
 // The application object: a zero-size window that carries the title for the task bar and owns
 // the main window, and the message loop.
 class Application final : public Fenetre {
@@ -32,20 +30,32 @@ public:
 
     void DefinirTitre(const wchar_t* titre) { SetWindowTextW(hwnd(), titre); }
 
-    int Executer(HWND principale)
+    // The message loop also waits for the launched tool, on this one thread: when it ends, the
+    // window writes its result.
+    int Executer(TForm1& form)
     {
-        principale_ = principale;
+        principale_ = form.hwnd();
         ShowWindow(hwnd(), SW_SHOWNA);
-        ShowWindow(principale, SW_SHOWNORMAL);
-        UpdateWindow(principale);
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (!IsDialogMessageW(principale, &msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
+        ShowWindow(principale_, SW_SHOWNORMAL);
+        UpdateWindow(principale_);
+        for (;;) {
+            const HANDLE outil = form.ProcessusAttendu();
+            const DWORD nombre = outil ? 1 : 0;
+            const DWORD reveil = MsgWaitForMultipleObjectsEx(nombre, &outil, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (outil && reveil == WAIT_OBJECT_0) {
+                SendMessageW(principale_, TForm1::WM_OUTIL_TERMINE, 0, 0);
+                continue;
+            }
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    return 0;
+                if (!IsDialogMessageW(principale_, &msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
             }
         }
-        return 0;
     }
 
 private:
@@ -85,7 +95,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         MessageBoxW(nullptr, L"La fenêtre n'a pas pu être créée.", TitreApplication, MB_OK | MB_ICONSTOP);
         return 1;
     }
-    const int code = application.Executer(form1.hwnd());
+    const int code = application.Executer(form1);
     if (form1.hwnd())
         DestroyWindow(form1.hwnd());
     return code;

@@ -112,7 +112,7 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, Plateforme& plateforme)
+TForm1::TForm1(HINSTANCE instance, PlateformeWindows& plateforme)
     : instance_(instance), plateforme_(plateforme), fond_(CreateSolidBrush(Blanc))
 {
 }
@@ -126,6 +126,7 @@ void TForm1::Creer(HWND application)
                     this);
     if (!hwnd())
         throw std::runtime_error("Impossible de créer la fenêtre");
+    plateforme_.DefinirFenetre(hwnd(), TitreApplication);
     const UINT dpiReel = GetDpiForWindow(hwnd());
     if (dpiReel != dpi_)
         ChangerDpi(dpiReel, nullptr);
@@ -359,6 +360,9 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         return 0;
+    case WM_OUTIL_TERMINE:
+        OutilTermine();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -389,6 +393,8 @@ void TForm1::CheckBox1Click()
 
 void TForm1::BoutonCreerClick()
 {
+    // A new run: whatever an earlier tool reports no longer belongs in the log.
+    plateforme_.OublierProcessus();
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     std::string motDePasse = Utf8(Texte(IdLabeledEdit2));
@@ -399,6 +405,14 @@ void TForm1::BoutonCreerClick()
         throw;
     }
     SecureZeroMemory(motDePasse.data(), motDePasse.size());
+}
+
+void TForm1::OutilTermine()
+{
+    if (const std::optional<unsigned long> code = plateforme_.RecevoirCodeDeSortie()) {
+        SuiviMemo suivi(Controle(IdMemo1));
+        AjouterResultat(suivi, *code);
+    }
 }
 
 void TForm1::BoutonQuitterClick()

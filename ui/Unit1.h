@@ -11,12 +11,15 @@
 #include "Controles.h"
 #include "Fenetre.h"
 #include "Gdi.h"
-#include "Plateforme.h"
+#include "Plateforme_win.h"
 
 // The program's only window: the layout table of Unit1.cpp, the three handlers.
 class TForm1 final : public Fenetre {
 public:
-    TForm1(HINSTANCE instance, Plateforme& plateforme);
+    // Sent by the message loop when the awaited tool has ended.
+    static constexpr UINT WM_OUTIL_TERMINE = WM_APP + 1;
+
+    TForm1(HINSTANCE instance, PlateformeWindows& plateforme);
     // Creates the window, owned by the application window, centred, not yet shown.
     void Creer(HWND application);
 
@@ -25,6 +28,9 @@ public:
     void CheckBox1Click();
     void BoutonCreerClick();
     void BoutonQuitterClick();
+
+    // The launched tool whose result is still to be written, or null.
+    HANDLE ProcessusAttendu() const { return plateforme_.ProcessusAttendu(); }
 
 private:
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -39,9 +45,10 @@ private:
     HWND Controle(int id) const;
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
+    void OutilTermine();
 
     HINSTANCE instance_;
-    Plateforme& plateforme_;
+    PlateformeWindows& plateforme_;
     UINT dpi_ = 96;
     std::array<Police, NombrePolices> polices_;
     Pinceau fond_;

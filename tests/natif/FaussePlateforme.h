@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     std::set<std::string> fichiers;
     std::map<std::string, std::string> reglages;
     std::optional<std::string> erreurLancement;
+    // The operator's answers to the prompts, in order; none left means Cancel.
+    std::deque<std::optional<std::string>> reponses;
 
     ValeurRegistre LireValeurInstallation() override
     {
@@ -45,6 +48,17 @@ public:
         if (trouve == reglages.end())
             return std::nullopt;
         return trouve->second;
+    }
+
+    std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
+                                               const std::string& message) override
+    {
+        journal_.evenements.push_back("demander " + nom + " " + utilisateur + " | " + message);
+        if (reponses.empty())
+            return std::nullopt;
+        std::optional<std::string> reponse = reponses.front();
+        reponses.pop_front();
+        return reponse;
     }
 
     void Installer(const std::string& repertoire)

@@ -16,6 +16,13 @@ const std::string Sec3 = "fichier " + Rep + "\\security3.fdb";
 const std::string Sec4 = "fichier " + Rep + "\\security4.fdb";
 const std::string Sec5 = "fichier " + Rep + "\\security5.fdb";
 
+const std::string DemandeAdmin =
+    "demander MotDePasseAdministrateur SYSDBA | Le réglage MotDePasseAdministrateur n'est pas enregistré. "
+    "Mot de passe de SYSDBA pour cette configuration :";
+const std::string DemandeCompte =
+    "demander MotDePasseCompte TALV | Le réglage MotDePasseCompte n'est pas enregistré. "
+    "Mot de passe du compte TALV pour cette configuration :";
+
 struct Route {
     const char* nom;
     bool parDefaut;
@@ -79,7 +86,7 @@ std::vector<Route> Routes()
           "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
               "\\security.fdb\" -user SYSDBA -password masterkey -add TALV -pw SECRETS",
           ">   -- Impossible d'exécuter la commande : Le fichier spécifié est introuvable."}},
-        {"reglages_manquants", true,
+        {"reglages_manquants_premiere_demande_annulee", true,
          [](FaussePlateforme& p) { p.Installer(Rep); p.fichiers = {Rep + "\\security2.fdb"}; },
          {"reglage MotDePasseAdministrateur", "effacer",
           "> Détermination du répertoire d'installation de Firebird", "registre",
@@ -87,10 +94,84 @@ std::vector<Route> Routes()
           "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
           ">   -- Le fichier sécurité est : security2.fdb",
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
+          DemandeAdmin,
           ">   -- Réglage MotDePasseAdministrateur non enregistré : "
           "cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass",
           ">   -- Réglage MotDePasseCompte non enregistré : "
           "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"}},
+        {"reglages_demandes_puis_saisis", true,
+         [](FaussePlateforme& p) {
+             p.Installer(Rep);
+             p.fichiers = {Rep + "\\security2.fdb"};
+             p.reponses = {"mot \"de\" passe\\", "AB CD"};
+         },
+         {"reglage MotDePasseAdministrateur", "effacer",
+          "> Détermination du répertoire d'installation de Firebird", "registre",
+          ">   -- Firebird est installé dans : " + Rep,
+          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          ">   -- Le fichier sécurité est : security2.fdb",
+          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
+          DemandeAdmin, DemandeCompte,
+          "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
+              "\\security2.fdb\" -user SYSDBA -password \"mot \\\"de\\\" passe\\\\\" -add TALV -pw \"AB CD\"",
+          ">   -- Commande exécutée", "> Fin de la configuration"}},
+        {"second_reglage_saisi_vide", true,
+         [](FaussePlateforme& p) {
+             p.Installer(Rep);
+             p.fichiers = {Rep + "\\security2.fdb"};
+             p.reponses = {"masterkey", ""};
+         },
+         {"reglage MotDePasseAdministrateur", "effacer",
+          "> Détermination du répertoire d'installation de Firebird", "registre",
+          ">   -- Firebird est installé dans : " + Rep,
+          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          ">   -- Le fichier sécurité est : security2.fdb",
+          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
+          DemandeAdmin, DemandeCompte,
+          ">   -- Réglage MotDePasseCompte non enregistré : "
+          "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"}},
+        {"premier_reglage_saisi_vide", true,
+         [](FaussePlateforme& p) {
+             p.reglages = {{"MotDePasseCompte", "SECRETS"}};
+             p.Installer(Rep);
+             p.fichiers = {Rep + "\\security2.fdb"};
+             p.reponses = {""};
+         },
+         {"reglage MotDePasseAdministrateur", "effacer",
+          "> Détermination du répertoire d'installation de Firebird", "registre",
+          ">   -- Firebird est installé dans : " + Rep,
+          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          ">   -- Le fichier sécurité est : security2.fdb",
+          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
+          DemandeAdmin,
+          ">   -- Réglage MotDePasseAdministrateur non enregistré : "
+          "cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass"}},
+        {"saisie_seul_le_compte_est_demande", false,
+         [](FaussePlateforme& p) {
+             p.Installer(Rep);
+             p.fichiers = {Rep + "\\security2.fdb"};
+             p.reponses = {"ABCDEFG"};
+         },
+         {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
+          ">   -- Firebird est installé dans : " + Rep,
+          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          ">   -- Le fichier sécurité est : security2.fdb",
+          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
+          DemandeCompte,
+          "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
+              "\\security2.fdb\" -user \"Jean Dupont\" -password \"\" -add TALV -pw ABCDEFG",
+          ">   -- Commande exécutée", "> Fin de la configuration"}},
+        {"sans_installation_rien_n_est_demande", true, [](FaussePlateforme& p) { p.reponses = {"x", "y"}; },
+         {"reglage MotDePasseAdministrateur", "effacer",
+          "> Détermination du répertoire d'installation de Firebird", "registre",
+          ">   -- Impossible de déterminer du répertoire d'installation de Firebird"}},
+        {"sans_fichier_securite_rien_n_est_demande", true,
+         [](FaussePlateforme& p) { p.Installer(Rep); p.reponses = {"x", "y"}; },
+         {"reglage MotDePasseAdministrateur", "effacer",
+          "> Détermination du répertoire d'installation de Firebird", "registre",
+          ">   -- Firebird est installé dans : " + Rep,
+          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          ">   -- Impossible de déterminer la version du fichier sécurité"}},
         {"saisie_sans_reglage_administrateur", false,
          [](FaussePlateforme& p) {
              p.reglages = {{"MotDePasseCompte", "SECRETS"}};
@@ -178,6 +259,57 @@ TEST(Configuration, LeMotDePasseNApparaitJamaisDansLeSuivi)
             EXPECT_EQ(e.find("SECRETS"), std::string::npos) << e;
         }
     }
+}
+
+TEST(Configuration, UnMotDePasseSaisiNApparaitJamaisDansLeSuivi)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    plateforme.Installer(Rep);
+    plateforme.fichiers = {Rep + "\\security2.fdb"};
+    plateforme.reponses = {"ADMINSAISI", "COMPTESAISI"};
+    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    ASSERT_EQ(journal.evenements.back(), "> Fin de la configuration");
+    for (const std::string& e : journal.evenements) {
+        if (e.rfind("> ", 0) == 0) {
+            EXPECT_EQ(e.find("ADMINSAISI"), std::string::npos) << e;
+            EXPECT_EQ(e.find("COMPTESAISI"), std::string::npos) << e;
+        }
+    }
+}
+
+TEST(Resultat, UneLigneParCodeDeSortieDeGsec)
+{
+    const std::vector<std::pair<unsigned long, std::string>> cas = {
+        {0, "  -- L'utilisateur TALV a été créé"},
+        {15, "  -- Identification refusée ou serveur injoignable (code 15)"},
+        {19, "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"},
+        {104, "  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
+        {1, "  -- Échec de la commande (code 1)"},
+        {18, "  -- Échec de la commande (code 18)"},
+        {3221225477ul, "  -- Échec de la commande (code 3221225477)"},
+    };
+    for (const auto& [code, ligne] : cas) {
+        Journal journal;
+        FauxSuivi suivi(journal);
+        AjouterResultat(suivi, code);
+        EXPECT_EQ(journal.evenements, (std::vector<std::string>{"> Résultat de la commande", "> " + ligne}))
+            << "code " << code;
+    }
+}
+
+TEST(Secret, EffacerMetChaqueOctetAZero)
+{
+    std::string court = "ABCDEFG";
+    std::string long_(100, 'p');
+    const char* donneesCourt = court.data();
+    const char* donneesLong = long_.data();
+    EffacerSecret(court);
+    EffacerSecret(long_);
+    EXPECT_TRUE(court.empty());
+    EXPECT_EQ(std::string(donneesCourt, 7), std::string(7, '\0'));
+    EXPECT_EQ(std::string(donneesLong, 100), std::string(100, '\0'));
 }
 
 }  // namespace

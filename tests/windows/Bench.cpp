@@ -56,6 +56,10 @@ public:
     bool FichierExiste(const std::string& chemin) override { return reel_.FichierExiste(chemin); }
     std::optional<std::string> Lancer(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
+    std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
 
 private:
     PlateformeWindows reel_;

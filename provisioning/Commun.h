@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The names every part of the run shares; this header includes none of the run's own.
+
+inline constexpr const char* UtilisateurParDefaut = "SYSDBA";
+inline constexpr const char* NomCompte = "TALV";
+inline constexpr const char* HoteLocal = "localhost";
+inline constexpr const char* NomValeurInstallation = "DefaultInstance";
+inline constexpr const char* ReglageMotDePasseAdministrateur = "MotDePasseAdministrateur";
+inline constexpr const char* ReglageMotDePasseCompte = "MotDePasseCompte";
+// Settings are generic credentials named after this prefix in the Credential Manager.
+inline constexpr const char* PrefixeReglages = "CreationTALV/";
+
+struct Identification {
+    std::string utilisateur;
+    std::string motDePasse;
+};
+
+// The progress log: a run clears it, then appends one line per message.
+class Suivi {
+public:
+    virtual ~Suivi() = default;
+    virtual void Effacer() = 0;
+    virtual void Ajouter(const std::string& ligne) = 0;
+};
+
+// An unexpected failure, left for the application's error box.
+class ErreurConfiguration : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Overwrites a text that held a password before its memory is given back.
+void EffacerSecret(std::string& texte);
