@@ -1,10 +1,14 @@
 // Stand-in for gsec.exe: appends to "arguments.txt" beside itself the argument vector it was
 // given, once as CommandLineToArgvW parses the command line and once as the C runtime does.
 // Each argument is written as hexadecimal UTF-8 so that blanks, quotes and line breaks survive.
+// When "sortie.txt" lies beside it ("CODE DELAI_MS"), it then waits that long and exits with
+// that code, as gsec does with its message number; it notes its end in "termine.txt".
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -28,6 +32,16 @@ std::string Hex(const wchar_t* argument)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    wchar_t chemin[MAX_PATH * 4];
+    const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
+    std::wstring dossier(chemin, longueur);
+    dossier = dossier.substr(0, dossier.find_last_of(L'\\') + 1);
+    // Read before the launch is recorded, so that a test may change it for the next launch.
+    unsigned long code = 0;
+    unsigned long delai = 0;
+    std::ifstream sortie(std::filesystem::path(dossier + L"sortie.txt"));
+    const bool attendre = static_cast<bool>(sortie >> code >> delai);
+
     std::string bloc = "lancement\nshell\n";
     int nombre = 0;
     if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &nombre)) {
@@ -40,10 +54,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         bloc += Hex(__wargv[i]);
     bloc += "fin\n";
 
-    wchar_t chemin[MAX_PATH * 4];
-    const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
-    std::wstring fichier(chemin, longueur);
-    fichier = fichier.substr(0, fichier.find_last_of(L'\\') + 1) + L"arguments.txt";
+    const std::wstring fichier = dossier + L"arguments.txt";
     // Many recorders may run at once and Wine's append is not atomic between processes:
     // each writes its block alone, waiting for the file while another holds it.
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -59,5 +70,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     DWORD ecrits = 0;
     WriteFile(h, bloc.data(), static_cast<DWORD>(bloc.size()), &ecrits, nullptr);
     CloseHandle(h);
-    return 0;
+
+    if (!attendre)
+        return 0;
+    Sleep(delai);
+    std::ofstream(std::filesystem::path(dossier + L"termine.txt"), std::ios::app) << code << "\n";
+    return static_cast<int>(code);
 }

@@ -1,7 +1,7 @@
 // Drives CreationTALV.exe for the screenshot and the demo:
 //   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer]
 // starts the program, optionally types another identification, optionally presses the start
-// button with a real click and waits for the run's last line, rests the mouse on the start button until its tooltip shows, saves the
+// button with a real click and waits for the run's end (its tool's verdict), rests the mouse on the start button until its tooltip shows, saves the
 // window (and tooltip) as a bitmap, prints the log, then quits the program with Alt+Q.
 #include <windows.h>
 #include <commctrl.h>
@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
@@ -20,10 +21,14 @@
 
 namespace {
 
-bool LigneFinale(const std::wstring& ligne)
+// A run has ended with a failure line, or with its tool's verdict.
+bool RunTerminee(const std::vector<std::wstring>& lignes)
 {
-    return ligne == L"Fin de la configuration" || ligne.rfind(L"  -- Impossible", 0) == 0 ||
-           ligne.rfind(L"  -- Réglage", 0) == 0;
+    if (lignes.empty())
+        return false;
+    const std::wstring& derniere = lignes.back();
+    return derniere.rfind(L"  -- Impossible", 0) == 0 || derniere.rfind(L"  -- Réglage", 0) == 0 ||
+           (lignes.size() >= 2 && lignes[lignes.size() - 2] == L"Résultat de la commande");
 }
 
 bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
@@ -90,10 +95,7 @@ int wmain(int argc, wchar_t** argv)
         }
         if (demarrer) {
             programme.Cliquer(IdBoutonCreer);
-            if (!AttendreQue([&] {
-                    const auto lignes = programme.LignesDuSuivi();
-                    return !lignes.empty() && LigneFinale(lignes.back());
-                })) {
+            if (!AttendreQue([&] { return RunTerminee(programme.LignesDuSuivi()); }, std::chrono::minutes(4))) {
                 std::fputs("la run ne s'est pas terminée\n", stderr);
                 return 1;
             }

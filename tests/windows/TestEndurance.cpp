@@ -158,8 +158,13 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     const Compteurs fin = Lire(processus);
     Afficher("après 200 appuis lancés", fin);
     ExpectPlat(avantEnregistreur, fin);
-    EXPECT_EQ(p.LignesDuSuivi().size(), 7u);
-    EXPECT_EQ(p.LignesDuSuivi().back(), L"Fin de la configuration");
+    // The last run, then its tool's verdict (the recorder exits with 0).
+    std::vector<std::wstring> lignes200;
+    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 9; });
+    ASSERT_EQ(lignes200.size(), 9u);
+    EXPECT_EQ(lignes200[6], L"Fin de la configuration");
+    EXPECT_EQ(lignes200[7], L"Résultat de la commande");
+    EXPECT_EQ(lignes200[8], L"  -- L'utilisateur TALV a été créé");
     CloseHandle(processus);
 }
 

@@ -34,6 +34,9 @@ const std::vector<Place> Places = {
     {IdBoutonQuitter, R(40, 457, 113, 33)},
 };
 
+// The verdict of the stand-in gsec, which exits with 0 unless told otherwise.
+const std::wstring Cree = L"  -- L'utilisateur TALV a été créé";
+
 bool Coche(const ProgrammeLance& p)
 {
     return SendMessageW(p.Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -152,8 +155,10 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
         L"  -- Le fichier sécurité est : security2.fdb",
         L"Exécution de la commande de création de l'utilisateur TALV",
         L"  -- Commande exécutée",
-        L"Fin de la configuration"};
-    EXPECT_EQ(AttendreDerniereLigne(p, L"Fin de la configuration"), attendues);
+        L"Fin de la configuration",
+        L"Résultat de la commande",
+        Cree};
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree), attendues);
     const std::string base = "localhost:" + Utf8(rep) + "\\security2.fdb";
     auto lancements = AttendreLancements(bin, 1);
     ASSERT_EQ(lancements.size(), 1u);
@@ -172,7 +177,7 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
     ASSERT_EQ(lancements.size(), 2u);
     EXPECT_EQ(lancements[1].shell, (std::vector<std::string>{"-DATABASE", base, "-user", "Jean Dupont", "-password",
                                                               "mot \"de\" passe", "-add", "TALV", "-pw", "ABCDEFG"}));
-    EXPECT_EQ(p.LignesDuSuivi(), attendues);
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree), attendues);
 
     // Checked again: the default identification, whatever the entries hold.
     p.Cliquer(IdCheckBox1);
@@ -220,7 +225,7 @@ TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
     InstallationFactice installation;
     installation.Preparer("security3.fdb", "gsec.exe");
     p.Cliquer(IdBoutonCreer);
-    EXPECT_EQ(AttendreDerniereLigne(p, L"Fin de la configuration").size(), 7u);
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 9u);
 }
 
 TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)

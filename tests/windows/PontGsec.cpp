@@ -1,0 +1,67 @@
+// The Windows side of the bridge to the real gsec: installed as gsec.exe, with the Unix side
+// (scripts/pont-gsec) beside it as pont-unix.exe. Wine gives no process handle for a Unix
+// program, so this one starts it with its own arguments, unchanged, behind the name of a file
+// in which the Unix side writes gsec's exit code; it waits for that file and exits with that code.
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The command line after the program's name, as Windows' parsers delimit that name.
+std::wstring Arguments(const wchar_t* ligne)
+{
+    const wchar_t* p = ligne;
+    if (*p == L'"') {
+        ++p;
+        while (*p && *p != L'"')
+            ++p;
+        if (*p)
+            ++p;
+    } else {
+        while (*p && *p != L' ' && *p != L'\t')
+            ++p;
+    }
+    while (*p == L' ' || *p == L'\t')
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    wchar_t chemin[MAX_PATH * 4];
+    const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
+    const std::filesystem::path dossier = std::filesystem::path(std::wstring(chemin, longueur)).parent_path();
+    const std::wstring nom = L"code-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
+    const std::filesystem::path resultat = dossier / nom;
+
+    std::wstring ligne = L"\"" + (dossier / L"pont-unix.exe").wstring() + L"\" " + nom + L" " + Arguments(GetCommandLineW());
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 1000;
+    if (pi.hThread)
+        CloseHandle(pi.hThread);
+    if (pi.hProcess)
+        CloseHandle(pi.hProcess);
+
+    // gsec answers in well under a second; a dead server makes it wait for its connection timeout.
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!std::filesystem::exists(resultat)) {
+        if (std::chrono::steady_clock::now() > fin)
+            return 1001;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    int code = 1002;
+    std::ifstream(resultat) >> code;
+    std::error_code ignoree;
+    std::filesystem::remove(resultat, ignoree);
+    return code;
+}

@@ -1,0 +1,168 @@
+// The launched tool's result in the log, learnt while the window stays usable.
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Identifiants.h"
+#include "OutilsFenetre.h"
+#include "OutilsTest.h"
+#include "Texte_win.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The stand-in gsec in bin, told how it ends.
+class Outil : public ::testing::Test {
+protected:
+    void SetUp() override { repertoire = Utf16(installation.Preparer("security2.fdb", "bin\\gsec.exe")); }
+
+    fs::path Bin() const { return installation.dossier.chemin() / "bin"; }
+    void Sortie(unsigned long code, unsigned long delaiMs) const
+    {
+        std::ofstream(Bin() / "sortie.txt") << code << " " << delaiMs << "\n";
+    }
+    size_t Termines() const
+    {
+        std::ifstream fichier(Bin() / "termine.txt");
+        size_t n = 0;
+        for (std::string ligne; std::getline(fichier, ligne);)
+            ++n;
+        return n;
+    }
+    std::vector<std::wstring> LignesDeLaRun() const
+    {
+        return {L"Détermination du répertoire d'installation de Firebird",
+                L"  -- Firebird est installé dans : " + repertoire,
+                L"Détermination de la version du fichier sécurité",
+                L"  -- Le fichier sécurité est : security2.fdb",
+                L"Exécution de la commande de création de l'utilisateur TALV",
+                L"  -- Commande exécutée",
+                L"Fin de la configuration"};
+    }
+    std::vector<std::wstring> AvecResultat(const std::wstring& ligne) const
+    {
+        std::vector<std::wstring> lignes = LignesDeLaRun();
+        lignes.push_back(L"Résultat de la commande");
+        lignes.push_back(ligne);
+        return lignes;
+    }
+    static std::vector<std::wstring> AttendreLignes(const ProgrammeLance& p, size_t nombre)
+    {
+        std::vector<std::wstring> lignes;
+        AttendreQue([&] { return (lignes = p.LignesDuSuivi()).size() >= nombre; }, std::chrono::seconds(60));
+        return lignes;
+    }
+    // A message that the loop handles after everything before it.
+    static void Synchroniser(const ProgrammeLance& p)
+    {
+        DWORD_PTR resultat = 0;
+        ASSERT_NE(SendMessageTimeoutW(p.fenetre(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &resultat), 0);
+    }
+    static void Appuyer(const ProgrammeLance& p) { SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0); }
+
+    InstallationFactice installation;
+    std::wstring repertoire;
+};
+
+struct CasResultat {
+    unsigned long code;
+    const wchar_t* ligne;
+};
+
+class ResultatParCode : public Outil, public ::testing::WithParamInterface<CasResultat> {};
+
+TEST_P(ResultatParCode, LeSuiviSeTermineParLeVerdict)
+{
+    Sortie(GetParam().code, 0);
+    ProgrammeLance p;
+    Appuyer(p);
+    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(GetParam().ligne));
+    EXPECT_EQ(Termines(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ResultatParCode,
+    ::testing::Values(CasResultat{0, L"  -- L'utilisateur TALV a été créé"},
+                      CasResultat{15, L"  -- Identification refusée ou serveur injoignable (code 15)"},
+                      CasResultat{19, L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"},
+                      CasResultat{104, L"  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
+                      CasResultat{7, L"  -- Échec de la commande (code 7)"}),
+    [](const auto& info) { return "code_" + std::to_string(info.param.code); });
+
+TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
+{
+    Sortie(0, 5000);
+    ProgrammeLance p;
+    p.Cliquer(IdBoutonCreer);
+    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+
+    // The check box answers a real click while the tool runs.
+    const auto visibles = [&](bool oui) {
+        return AttendreQue([&] { return (IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE) == oui; });
+    };
+    p.Cliquer(IdCheckBox1);
+    ASSERT_TRUE(visibles(true));
+    p.Cliquer(IdCheckBox1);
+    ASSERT_TRUE(visibles(false));
+    const std::vector<std::wstring> pendant = p.LignesDuSuivi();
+    if (Termines() == 0)  // read while the tool still ran: no verdict can be there yet
+        EXPECT_EQ(pendant, LignesDeLaRun());
+    else
+        ADD_FAILURE() << "l'outil a fini avant la fin des clics : l'attente n'a pas été observée";
+
+    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(L"  -- L'utilisateur TALV a été créé"));
+}
+
+TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLaisseQuUneRunEtUnVerdict)
+{
+    Sortie(19, 3000);
+    ProgrammeLance p;
+    Appuyer(p);
+    ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
+    Sortie(0, 1000);
+    Appuyer(p);
+    ASSERT_EQ(AttendreLancements(Bin(), 2).size(), 2u);
+    ASSERT_TRUE(AttendreQue([&] { return Termines() == 2; }, std::chrono::seconds(60)));
+    const auto attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(AttendreLignes(p, 9), attendu);
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), attendu);
+}
+
+TEST_F(Outil, QuitterPendantLAttenteNAttendPasLOutil)
+{
+    Sortie(0, 8000);
+    ProgrammeLance p;
+    Appuyer(p);
+    ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
+    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    const auto debut = std::chrono::steady_clock::now();
+    p.AppuyerAvecAlt('Q');
+    DWORD code = 99;
+    ASSERT_TRUE(p.AttendreFin(code));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(Termines(), 0u) << "le programme a attendu la fin de l'outil";
+    std::printf("fin du programme %lld ms après Alt+Q, l'outil encore en cours\n", static_cast<long long>(ms.count()));
+}
+
+TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
+{
+    fs::remove(Bin() / "gsec.exe");
+    ProgrammeLance p;
+    Appuyer(p);
+    const auto lignes = AttendreLignes(p, 6);
+    ASSERT_EQ(lignes.size(), 6u);
+    EXPECT_EQ(lignes[5].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), lignes);
+}
+
+}  // namespace
