@@ -32,7 +32,7 @@ function(ajouter_tests_wine programme)
 endfunction()
 
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
-ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestEndurance.cpp)
+ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cpp TestEndurance.cpp)
 ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
 set_tests_properties(wine.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
 

@@ -318,3 +318,66 @@ bool AfficheIcone(HWND controle, HICON icone)
     DeleteObject(copie);
     return !affiches.empty() && affiches == Dessiner(rc, icone, affiches.front());
 }
+
+namespace {
+
+struct Enfants {
+    std::vector<HWND> fenetres;
+};
+
+BOOL CALLBACK AjouterEnfant(HWND hwnd, LPARAM parametre)
+{
+    reinterpret_cast<Enfants*>(parametre)->fenetres.push_back(hwnd);
+    return TRUE;
+}
+
+std::wstring Classe(HWND hwnd)
+{
+    wchar_t classe[64] = {};
+    GetClassNameW(hwnd, classe, 64);
+    return classe;
+}
+
+}  // namespace
+
+Demande AttendreDemande(DWORD processId)
+{
+    Demande demande;
+    // The prompt is ready once its password entry exists.
+    AttendreQue([&] {
+        demande = {};
+        demande.dialogue = FenetreDuProcessus(processId, L"#32770");
+        if (!demande.dialogue)
+            return false;
+        Enfants enfants;
+        EnumChildWindows(demande.dialogue, AjouterEnfant, reinterpret_cast<LPARAM>(&enfants));
+        for (HWND enfant : enfants.fenetres) {
+            const std::wstring classe = Classe(enfant);
+            const LONG style = GetWindowLongW(enfant, GWL_STYLE);
+            if (_wcsicmp(classe.c_str(), L"Edit") == 0 && (style & ES_PASSWORD)) {
+                demande.motDePasse = enfant;
+            } else if (_wcsicmp(classe.c_str(), L"Static") == 0 && TexteFenetre(enfant).rfind(L"Le réglage", 0) == 0) {
+                demande.message = TexteFenetre(enfant);
+            } else if (_wcsicmp(classe.c_str(), L"Edit") == 0 && !TexteFenetre(enfant).empty()) {
+                demande.utilisateur = TexteFenetre(enfant);
+                demande.champUtilisateur = enfant;
+            }
+        }
+        demande.titre = TexteFenetre(demande.dialogue);
+        return demande.motDePasse != nullptr && IsWindowVisible(demande.dialogue);
+    });
+    return demande;
+}
+
+void Repondre(const Demande& demande, const std::wstring& motDePasse)
+{
+    SendMessageW(demande.motDePasse, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(motDePasse.c_str()));
+    PostMessageW(demande.dialogue, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(demande.dialogue, IDOK)));
+}
+
+void Annuler(const Demande& demande)
+{
+    PostMessageW(demande.dialogue, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(demande.dialogue, IDCANCEL)));
+}

@@ -51,3 +51,18 @@ void EnvoyerTouches(const std::vector<std::pair<WORD, bool>>& touches);
 bool AfficheIcone(HWND controle, HICON icone);
 // The message box that the program shows, if any, before the deadline.
 HWND AttendreBoiteDeMessage(DWORD processId);
+
+// Windows' credential prompt shown by the process, as the tests see it.
+struct Demande {
+    HWND dialogue = nullptr;
+    std::wstring titre;
+    std::wstring message;
+    std::wstring utilisateur;
+    HWND champUtilisateur = nullptr;
+    HWND motDePasse = nullptr;
+};
+// The prompt that the process shows, if any, before the deadline.
+Demande AttendreDemande(DWORD processId);
+// Types the password into the prompt and presses OK, or presses Cancel.
+void Repondre(const Demande& demande, const std::wstring& motDePasse);
+void Annuler(const Demande& demande);
