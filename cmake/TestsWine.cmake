@@ -46,7 +46,7 @@ add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-s
 set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird)
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
-foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "serveur-arrete 3")
+foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "serveur-arrete 3" "demande 3")
     string(REPLACE " " ";" arguments "${cas}")
     string(REPLACE " " "." nom "${cas}")
     add_test(NAME "bout_en_bout.${nom}"

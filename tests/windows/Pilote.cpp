@@ -1,14 +1,16 @@
 // Drives CreationTALV.exe for the screenshot and the demo:
-//   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer]
+//   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer [--reponses]]
 // starts the program, optionally types another identification, optionally presses the start
 // button with a real click and waits for the run's end (its tool's verdict), rests the mouse on the start button until its tooltip shows, saves the
 // window (and tooltip) as a bitmap, prints the log, then quits the program with Alt+Q.
+// With --reponses, each line of standard input answers one credential prompt, in order.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -61,12 +63,15 @@ int wmain(int argc, wchar_t** argv)
         return 2;
     }
     bool demarrer = false;
+    bool reponses = false;
     const wchar_t* utilisateur = nullptr;
     const wchar_t* motDePasse = nullptr;
     for (int i = 2; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--demarrer") {
             demarrer = true;
+        } else if (option == L"--reponses") {
+            reponses = true;
         } else if (option == L"--saisie" && i + 2 < argc) {
             utilisateur = argv[++i];
             motDePasse = argv[++i];
@@ -95,6 +100,19 @@ int wmain(int argc, wchar_t** argv)
         }
         if (demarrer) {
             programme.Cliquer(IdBoutonCreer);
+            for (std::string ligne; reponses && std::getline(std::cin, ligne);) {
+                if (!ligne.empty() && ligne.back() == '\r')
+                    ligne.pop_back();
+                const Demande demande = AttendreDemande(programme.ProcessId());
+                if (!demande.dialogue)
+                    throw std::runtime_error("aucune demande de mot de passe");
+                std::wstring motDePasse = Utf16(ligne);
+                Repondre(demande, motDePasse);
+                SecureZeroMemory(motDePasse.data(), motDePasse.size() * sizeof(wchar_t));
+                SecureZeroMemory(ligne.data(), ligne.size());
+                if (!AttendreQue([&] { return !IsWindow(demande.dialogue); }))
+                    throw std::runtime_error("la demande ne se ferme pas");
+            }
             if (!AttendreQue([&] { return RunTerminee(programme.LignesDuSuivi()); }, std::chrono::minutes(4))) {
                 std::fputs("la run ne s'est pas terminée\n", stderr);
                 return 1;
