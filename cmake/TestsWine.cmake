@@ -1,7 +1,9 @@
-# Tests of the cross-built x86_64 program, run under Wine from this build's ctest.
-set(WINDOWS_BIN "${CMAKE_BINARY_DIR}/windows-x86_64")
-set(WINE_EXECUTER "${CMAKE_SOURCE_DIR}/tests/outils/wine-executer" "${CMAKE_BINARY_DIR}")
+# Tests of both cross-built programs, run under Wine from this build's ctest: one list of tests,
+# each registered once per architecture, its name saying which. The i686 program runs under
+# WOW64 where the machine runs 32-bit code; elsewhere its tests report themselves skipped.
+set(ARCHITECTURES x86_64 i686)
 set(ENVIRONNEMENT "${CMAKE_SOURCE_DIR}/scripts/wine-environnement")
+set(SAUTE 77)
 
 add_test(NAME wine.environnement COMMAND ${ENVIRONNEMENT} demarrer "${CMAKE_BINARY_DIR}")
 set_tests_properties(wine.environnement PROPERTIES FIXTURES_SETUP wine)
@@ -22,11 +24,15 @@ function(ajouter_tests_wine programme)
             else()
                 set(filtre "${suite}.${nom}")
             endif()
-            add_test(NAME "wine.${suite}.${nom}"
-                     COMMAND ${WINE_EXECUTER} "${WINDOWS_BIN}/tests/windows/${programme}.exe"
-                             "--gtest_filter=${filtre}")
-            set_tests_properties("wine.${suite}.${nom}" PROPERTIES
-                FIXTURES_REQUIRED wine RESOURCE_LOCK wine)
+            foreach(arch IN LISTS ARCHITECTURES)
+                set(test "wine.${arch}.${suite}.${nom}")
+                add_test(NAME "${test}"
+                         COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/wine-executer" "${CMAKE_BINARY_DIR}" ${arch}
+                                 "${CMAKE_BINARY_DIR}/windows-${arch}/tests/windows/${programme}.exe"
+                                 "--gtest_filter=${filtre}")
+                set_tests_properties("${test}" PROPERTIES
+                    FIXTURES_REQUIRED wine RESOURCE_LOCK wine SKIP_RETURN_CODE ${SAUTE})
+            endforeach()
         endforeach()
     endforeach()
 endfunction()
@@ -34,7 +40,9 @@ endfunction()
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
 ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cpp TestEndurance.cpp)
 ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
-set_tests_properties(wine.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
+foreach(arch IN LISTS ARCHITECTURES)
+    set_tests_properties(wine.${arch}.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
+endforeach()
 
 add_test(NAME windows.imports
          COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/verifier-imports"
@@ -46,15 +54,18 @@ add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-s
 set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird)
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
-foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "serveur-arrete 3" "demande 3")
-    string(REPLACE " " ";" arguments "${cas}")
-    string(REPLACE " " "." nom "${cas}")
-    add_test(NAME "bout_en_bout.${nom}"
-             COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/cas" "${CMAKE_BINARY_DIR}" ${arguments})
-    set_tests_properties("bout_en_bout.${nom}" PROPERTIES
-        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout)
+foreach(arch IN LISTS ARCHITECTURES)
+    foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "serveur-arrete 3" "demande 3")
+        string(REPLACE " " ";" arguments "${cas}")
+        string(REPLACE " " "." nom "${cas}")
+        set(test "bout_en_bout.${arch}.${nom}")
+        add_test(NAME "${test}"
+                 COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/cas" "${CMAKE_BINARY_DIR}" ${arch} ${arguments})
+        set_tests_properties("${test}" PROPERTIES
+            FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE})
+    endforeach()
+    add_test(NAME bout_en_bout.${arch}.rien_ne_reste
+             COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/rien-ne-reste" "${CMAKE_BINARY_DIR}" ${arch})
+    set_tests_properties(bout_en_bout.${arch}.rien_ne_reste PROPERTIES
+        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE})
 endforeach()
-add_test(NAME bout_en_bout.rien_ne_reste
-         COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/rien-ne-reste" "${CMAKE_BINARY_DIR}")
-set_tests_properties(bout_en_bout.rien_ne_reste PROPERTIES
-    FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout)

@@ -63,11 +63,12 @@ bool ControlePeint::TraiterPeinture(UINT message, WPARAM wParam, LPARAM lParam, 
     }
 }
 
-HWND Panneau::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, DWORD style)
+HWND Panneau::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, DWORD style, const RECT& rc)
 {
     EnregistrerClasse(instance, ClassePanneau, CS_HREDRAW | CS_VREDRAW, nullptr);
-    return CreateWindowExW(WS_EX_CONTROLPARENT, ClassePanneau, texte, WS_CHILD | WS_CLIPCHILDREN | style, 0, 0, 0,
-                           0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+    return CreateWindowExW(WS_EX_CONTROLPARENT, ClassePanneau, texte, WS_CHILD | WS_CLIPCHILDREN | style, rc.left,
+                           rc.top, rc.right - rc.left, rc.bottom - rc.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
 }
 
 LRESULT Panneau::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
@@ -116,11 +117,12 @@ void Panneau::Peindre(HDC dc)
         DrawEdge(dc, &rc, BDR_RAISEDOUTER, BF_RECT);
 }
 
-HWND BoutonPlat::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte)
+HWND BoutonPlat::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, const RECT& rc)
 {
     EnregistrerClasse(instance, ClasseBoutonPlat, CS_HREDRAW | CS_VREDRAW, nullptr);
-    return CreateWindowExW(0, ClasseBoutonPlat, texte, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+    return CreateWindowExW(0, ClasseBoutonPlat, texte, WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
+                           rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                           this);
 }
 
 LRESULT BoutonPlat::Traiter(UINT message, WPARAM wParam, LPARAM lParam)

@@ -33,7 +33,7 @@ public:
     };
 
     explicit Panneau(const Apparence& apparence) : apparence_(apparence) {}
-    HWND Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, DWORD style);
+    HWND Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, DWORD style, const RECT& rc);
 
 private:
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -48,7 +48,7 @@ private:
 class BoutonPlat final : public ControlePeint {
 public:
     explicit BoutonPlat(HBITMAP image) : image_(image) {}
-    HWND Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte);
+    HWND Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, const RECT& rc);
     void DefinirDpi(UINT dpi) { dpi_ = dpi; }
 
 private:

@@ -93,6 +93,28 @@ const wchar_t CaptionFenetre[] = L"Création de l'utilisateur TALV";
 const SIZE TailleClient = {858, 501};
 const DWORD StyleFenetre = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
+// A control's rectangle in its parent at this DPI.
+RECT Rectangle(const DescriptionControle& d, UINT dpi)
+{
+    const int x = Echelle(d.x, dpi);
+    const int y = Echelle(d.y, dpi);
+    return {x, y, x + Echelle(d.largeur, dpi), y + Echelle(d.hauteur, dpi)};
+}
+
+// A rectangle of that size centred on the monitor's work area.
+RECT Centre(HMONITOR ecran, const RECT& taille)
+{
+    MONITORINFO moniteur{};
+    moniteur.cbSize = sizeof moniteur;
+    GetMonitorInfoW(ecran, &moniteur);
+    const RECT& travail = moniteur.rcWork;
+    const int largeur = taille.right - taille.left;
+    const int hauteur = taille.bottom - taille.top;
+    const int x = travail.left + (travail.right - travail.left - largeur) / 2;
+    const int y = travail.top + (travail.bottom - travail.top - hauteur) / 2;
+    return {x, y, x + largeur, y + hauteur};
+}
+
 // The progress log over the lines of Memo1.
 class SuiviMemo final : public Suivi {
 public:
@@ -121,37 +143,29 @@ void TForm1::Creer(HWND application)
 {
     EnregistrerClasse(instance_, ClasseFenetrePrincipale, 0, fond_.get());
     dpi_ = GetDpiForSystem();
-    CreateWindowExW(0, ClasseFenetrePrincipale, CaptionFenetre, StyleFenetre, CW_USEDEFAULT, CW_USEDEFAULT,
-                    Echelle(TailleClient.cx, dpi_), Echelle(TailleClient.cy, dpi_), application, nullptr, instance_,
-                    this);
+    // Created at its final size and place, so that nothing is moved before it shows.
+    RECT cadre{0, 0, Echelle(TailleClient.cx, dpi_), Echelle(TailleClient.cy, dpi_)};
+    AdjustWindowRectExForDpi(&cadre, StyleFenetre, FALSE, 0, dpi_);
+    const RECT place = Centre(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), cadre);
+    CreateWindowExW(0, ClasseFenetrePrincipale, CaptionFenetre, StyleFenetre, place.left, place.top,
+                    place.right - place.left, place.bottom - place.top, application, nullptr, instance_, this);
     if (!hwnd())
         throw std::runtime_error("Impossible de créer la fenêtre");
     plateforme_.DefinirFenetre(hwnd(), TitreApplication);
     const UINT dpiReel = GetDpiForWindow(hwnd());
     if (dpiReel != dpi_)
         ChangerDpi(dpiReel, nullptr);
-    DimensionnerClient();
 
-    RECT fenetre;
-    GetWindowRect(hwnd(), &fenetre);
-    MONITORINFO moniteur{};
-    moniteur.cbSize = sizeof moniteur;
-    GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY), &moniteur);
-    const RECT& travail = moniteur.rcWork;
-    SetWindowPos(hwnd(), nullptr, travail.left + (travail.right - travail.left - (fenetre.right - fenetre.left)) / 2,
-                 travail.top + (travail.bottom - travail.top - (fenetre.bottom - fenetre.top)) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm1::DimensionnerClient()
-{
-    // Measured rather than computed: the frame's real size is what the theme and DPI make it.
+    // The frame's real size is what the theme makes it: measured, and corrected if need be.
     RECT fenetre, client;
     GetWindowRect(hwnd(), &fenetre);
     GetClientRect(hwnd(), &client);
     const int largeur = fenetre.right - fenetre.left + Echelle(TailleClient.cx, dpi_) - client.right;
     const int hauteur = fenetre.bottom - fenetre.top + Echelle(TailleClient.cy, dpi_) - client.bottom;
-    SetWindowPos(hwnd(), nullptr, 0, 0, largeur, hauteur, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (largeur != fenetre.right - fenetre.left || hauteur != fenetre.bottom - fenetre.top) {
+        const RECT juste = Centre(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTOPRIMARY), {0, 0, largeur, hauteur});
+        SetWindowPos(hwnd(), nullptr, juste.left, juste.top, largeur, hauteur, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void TForm1::CreerPolices()
@@ -173,13 +187,11 @@ void TForm1::CreerControles()
                                                      GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
                                                      GetSystemMetricsForDpi(SM_CYSMICON, dpi_), LR_SHARED)));
 
-    infoBulle_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
-                                 instance_, nullptr);
-
     for (const DescriptionControle& d : Disposition) {
         const HWND parent = d.parent ? Controle(d.parent) : hwnd();
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id));
+        // In place from the start; the strips are laid out over the client area afterwards.
+        const RECT rc = d.ancrage == Ancrage::Aucun ? Rectangle(d, dpi_) : RECT{};
         HBITMAP image = nullptr;
         if (d.image) {
             images_[d.image].reinitialiser(static_cast<HBITMAP>(
@@ -193,34 +205,38 @@ void TForm1::CreerControles()
             Panneau::Apparence apparence = d.apparence;
             apparence.image = image;
             auto panneau = std::make_unique<Panneau>(apparence);
-            controle = panneau->Creer(instance_, parent, d.id, d.texte, d.style);
+            controle = panneau->Creer(instance_, parent, d.id, d.texte, d.style, rc);
             controlesPropres_.push_back(std::move(panneau));
             break;
         }
         case Genre::BoutonPlat: {
             auto bouton = std::make_unique<BoutonPlat>(image);
             bouton->DefinirDpi(dpi_);
-            controle = bouton->Creer(instance_, parent, d.id, d.texte);
+            controle = bouton->Creer(instance_, parent, d.id, d.texte, rc);
             controlesPropres_.push_back(std::move(bouton));
             break;
         }
         case Genre::CaseACocher:
-            controle = CreateWindowExW(0, WC_BUTTONW, d.texte, WS_CHILD | BS_AUTOCHECKBOX | BS_LEFTTEXT | d.style, 0,
-                                       0, 0, 0, parent, id, instance_, nullptr);
+            controle = CreateWindowExW(0, WC_BUTTONW, d.texte, WS_CHILD | BS_AUTOCHECKBOX | BS_LEFTTEXT | d.style,
+                                       rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, parent, id, instance_,
+                                       nullptr);
             break;
         case Genre::Saisie:
-            controle = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, d.texte, WS_CHILD | ES_AUTOHSCROLL | d.style, 0, 0,
-                                       0, 0, parent, id, instance_, nullptr);
+            controle = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, d.texte, WS_CHILD | ES_AUTOHSCROLL | d.style,
+                                       rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, parent, id, instance_,
+                                       nullptr);
             break;
         case Genre::Etiquette:
-            controle = CreateWindowExW(0, WC_STATICW, d.texte, WS_CHILD | SS_LEFT | SS_CENTERIMAGE | d.style, 0, 0,
-                                       0, 0, parent, id, instance_, nullptr);
+            controle = CreateWindowExW(0, WC_STATICW, d.texte, WS_CHILD | SS_LEFT | SS_CENTERIMAGE | d.style,
+                                       rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, parent, id, instance_,
+                                       nullptr);
             break;
         case Genre::Journal:
             controle = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, d.texte,
                                        WS_CHILD | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
                                            d.style,
-                                       0, 0, 0, 0, parent, id, instance_, nullptr);
+                                       rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, parent, id, instance_,
+                                       nullptr);
             SendMessageW(controle, EM_SETLIMITTEXT, 0, 0);  // a log line may be long
             break;
         }
@@ -228,27 +244,40 @@ void TForm1::CreerControles()
             throw std::runtime_error("Impossible de créer le contrôle");
         controles_[d.id] = controle;
         SendMessageW(controle, WM_SETFONT, reinterpret_cast<WPARAM>(polices_[d.police].get()), FALSE);
-        if (d.bulle) {
-            TTTOOLINFOW outil{};
-            outil.cbSize = sizeof outil;
-            outil.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            outil.hwnd = hwnd();
-            outil.uId = reinterpret_cast<UINT_PTR>(controle);
-            outil.lpszText = const_cast<wchar_t*>(d.bulle);
-            SendMessageW(infoBulle_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&outil));
-        }
     }
     SendMessageW(Controle(IdCheckBox1), BM_SETCHECK, BST_CHECKED, 0);
     focus_ = Controle(IdMemo1);
-    PlacerControles();
+    DisposerBandes();
+}
+
+// Tooltips show only when the mouse rests on a control: they are made once the window shows,
+// not before, so that start-up does not wait for them.
+void TForm1::CreerBulles()
+{
+    infoBulle_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd(), nullptr,
+                                 instance_, nullptr);
+    for (const DescriptionControle& d : Disposition) {
+        if (!d.bulle)
+            continue;
+        TTTOOLINFOW outil{};
+        outil.cbSize = sizeof outil;
+        outil.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        outil.hwnd = hwnd();
+        outil.uId = reinterpret_cast<UINT_PTR>(Controle(d.id));
+        outil.lpszText = const_cast<wchar_t*>(d.bulle);
+        SendMessageW(infoBulle_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&outil));
+    }
 }
 
 void TForm1::PlacerControles()
 {
     for (const DescriptionControle& d : Disposition) {
-        if (d.ancrage == Ancrage::Aucun)
-            SetWindowPos(Controle(d.id), nullptr, Echelle(d.x, dpi_), Echelle(d.y, dpi_), Echelle(d.largeur, dpi_),
-                         Echelle(d.hauteur, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (d.ancrage == Ancrage::Aucun) {
+            const RECT rc = Rectangle(d, dpi_);
+            SetWindowPos(Controle(d.id), nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     DisposerBandes();
 }
@@ -359,6 +388,14 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
                 }
             }
         }
+        return 0;
+    case WM_SHOWWINDOW:
+        if (wParam && !infoBulle_)
+            PostMessageW(hwnd(), WM_CREER_BULLES, 0, 0);
+        return ParDefaut(message, wParam, lParam);
+    case WM_CREER_BULLES:
+        if (!infoBulle_)
+            CreerBulles();
         return 0;
     case WM_OUTIL_TERMINE:
         OutilTermine();

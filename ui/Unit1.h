@@ -18,6 +18,7 @@ class TForm1 final : public Fenetre {
 public:
     // Sent by the message loop when the awaited tool has ended.
     static constexpr UINT WM_OUTIL_TERMINE = WM_APP + 1;
+    static constexpr UINT WM_CREER_BULLES = WM_APP + 2;
 
     TForm1(HINSTANCE instance, PlateformeWindows& plateforme);
     // Creates the window, owned by the application window, centred, not yet shown.
@@ -37,10 +38,10 @@ private:
     void SignalerErreur(const std::string& message) override;
 
     void CreerControles();
+    void CreerBulles();
     void CreerPolices();
     void PlacerControles();
     void DisposerBandes();
-    void DimensionnerClient();
     void ChangerDpi(UINT dpi, const RECT* suggere);
     HWND Controle(int id) const;
     std::wstring Texte(int id) const;

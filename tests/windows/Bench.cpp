@@ -1,5 +1,6 @@
 // Figures for scripts/bench, under Wine:
-//   bench demarrage N   median time from process start to visible window, program vs bare window
+//   bench demarrage N [PROGRAMME.exe]   median time from process start to visible window, the
+//                                       program (this build's unless named) vs bare window
 //   bench run N         time of one run through the real Windows layer, gsec left out
 #include <windows.h>
 
@@ -80,9 +81,11 @@ int wmain(int argc, wchar_t** argv)
     const int n = argc > 2 ? _wtoi(argv[2]) : 15;
     const auto ici = RepertoireDesTests();
     if (mesure == L"demarrage") {
+        const std::wstring exe =
+            argc > 3 ? argv[3] : (ici.parent_path().parent_path() / L"CreationTALV.exe").wstring();
         std::vector<double> programme, nue;
         for (int i = 0; i < n; ++i) {  // interleaved, so both see the same machine load
-            programme.push_back(Demarrage((ici.parent_path().parent_path() / L"CreationTALV.exe").wstring(), L"TForm1"));
+            programme.push_back(Demarrage(exe, L"TForm1"));
             nue.push_back(Demarrage((ici / L"fenetre-nue.exe").wstring(), L"FenetreNue"));
         }
         if (std::min(*std::min_element(programme.begin(), programme.end()), *std::min_element(nue.begin(), nue.end())) < 0) {

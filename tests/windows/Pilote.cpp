@@ -1,9 +1,12 @@
 // Drives CreationTALV.exe for the screenshot and the demo:
-//   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer [--reponses]]
+//   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer [--reponses]] [--capturer-demande]
 // starts the program, optionally types another identification, optionally presses the start
-// button with a real click and waits for the run's end (its tool's verdict), rests the mouse on the start button until its tooltip shows, saves the
-// window (and tooltip) as a bitmap, prints the log, then quits the program with Alt+Q.
+// button with a real click and waits for the run's end (its tool's verdict), rests the mouse on
+// the start button until its tooltip shows, saves the window (and tooltip) as a bitmap, prints
+// the log, then quits the program with Alt+Q.
 // With --reponses, each line of standard input answers one credential prompt, in order.
+// With --capturer-demande, the picture is that of the first prompt over the window, which is
+// then cancelled.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -54,6 +57,28 @@ bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
     return static_cast<bool>(sortie);
 }
 
+// The window with the start button's tooltip, the mouse resting on the button.
+bool CapturerAvecInfoBulle(const ProgrammeLance& programme, const std::wstring& chemin)
+{
+    RECT bouton;
+    GetWindowRect(programme.Controle(IdBoutonCreer), &bouton);
+    SetCursorPos((bouton.left + bouton.right) / 2, (bouton.top + bouton.bottom) / 2);
+    HWND bulle = nullptr;
+    AttendreQue([&] { return (bulle = FenetreDuProcessus(programme.ProcessId(), TOOLTIPS_CLASSW)) != nullptr; },
+                std::chrono::seconds(10));
+    RECT zone;
+    GetWindowRect(programme.fenetre(), &zone);
+    if (bulle) {
+        RECT rcBulle;
+        GetWindowRect(bulle, &rcBulle);
+        UnionRect(&zone, &zone, &rcBulle);
+    }
+    // Let the tooltip finish painting before the picture is taken.
+    RedrawWindow(programme.fenetre(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    return EnregistrerBmp(zone, chemin);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -64,6 +89,7 @@ int wmain(int argc, wchar_t** argv)
     }
     bool demarrer = false;
     bool reponses = false;
+    bool capturerDemande = false;
     const wchar_t* utilisateur = nullptr;
     const wchar_t* motDePasse = nullptr;
     for (int i = 2; i < argc; ++i) {
@@ -72,6 +98,8 @@ int wmain(int argc, wchar_t** argv)
             demarrer = true;
         } else if (option == L"--reponses") {
             reponses = true;
+        } else if (option == L"--capturer-demande") {
+            demarrer = capturerDemande = true;
         } else if (option == L"--saisie" && i + 2 < argc) {
             utilisateur = argv[++i];
             motDePasse = argv[++i];
@@ -100,6 +128,20 @@ int wmain(int argc, wchar_t** argv)
         }
         if (demarrer) {
             programme.Cliquer(IdBoutonCreer);
+            if (capturerDemande) {
+                const Demande demande = AttendreDemande(programme.ProcessId());
+                if (!demande.dialogue)
+                    throw std::runtime_error("aucune demande de mot de passe");
+                RECT zone, boite;
+                GetWindowRect(programme.fenetre(), &zone);
+                GetWindowRect(demande.dialogue, &boite);
+                UnionRect(&zone, &zone, &boite);
+                RedrawWindow(demande.dialogue, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                Sleep(300);  // the prompt's last paint
+                if (!EnregistrerBmp(zone, argv[1]))
+                    throw std::runtime_error("capture impossible");
+                Annuler(demande);
+            }
             for (std::string ligne; reponses && std::getline(std::cin, ligne);) {
                 if (!ligne.empty() && ligne.back() == '\r')
                     ligne.pop_back();
@@ -118,23 +160,7 @@ int wmain(int argc, wchar_t** argv)
                 return 1;
             }
         }
-        RECT bouton;
-        GetWindowRect(programme.Controle(IdBoutonCreer), &bouton);
-        SetCursorPos((bouton.left + bouton.right) / 2, (bouton.top + bouton.bottom) / 2);
-        HWND bulle = nullptr;
-        AttendreQue([&] { return (bulle = FenetreDuProcessus(programme.ProcessId(), TOOLTIPS_CLASSW)) != nullptr; },
-                    std::chrono::seconds(10));
-        RECT zone;
-        GetWindowRect(programme.fenetre(), &zone);
-        if (bulle) {
-            RECT rcBulle;
-            GetWindowRect(bulle, &rcBulle);
-            UnionRect(&zone, &zone, &rcBulle);
-        }
-        // Let the tooltip finish painting before the picture is taken.
-        RedrawWindow(programme.fenetre(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Sleep(300);
-        if (!EnregistrerBmp(zone, argv[1])) {
+        if (!capturerDemande && !CapturerAvecInfoBulle(programme, argv[1])) {
             std::fputs("capture impossible\n", stderr);
             return 1;
         }

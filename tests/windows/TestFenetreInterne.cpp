@@ -69,6 +69,12 @@ protected:
 
 TEST_F(FenetreInterne, UneInfoBulleParControleQuiEnNommeUne)
 {
+    // The tooltips are made once the window shows.
+    EXPECT_EQ(InfoBulle(), nullptr);
+    ShowWindow(form.hwnd(), SW_SHOWNA);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
     const HWND bulle = InfoBulle();
     ASSERT_NE(bulle, nullptr);
     std::map<int, std::wstring> bulles;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "CommandeGsec.h"
 #include "Configuration.h"
 #include "Installation.h"
+#include "OutilsFenetre.h"
 #include "OutilsTest.h"
 #include "Plateforme_win.h"
 #include "Texte_win.h"
@@ -153,7 +155,21 @@ TEST_P(ReglagesHostiles, ArgumentsExactsOuLigneDuReglageManquant)
     EcrireReglageBrut(ReglageMotDePasseCompte, GetParam().blob);
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
+    // A setting in a form the program refuses is asked for: the operator cancels.
+    Demande demande;
+    std::thread operateur;
+    if (!GetParam().utilisable) {
+        operateur = std::thread([&] {
+            demande = AttendreDemande(GetCurrentProcessId());
+            if (demande.dialogue)
+                Annuler(demande);
+        });
+    }
     DemarrerConfiguration(plateforme, true, "", "", suivi);
+    if (operateur.joinable()) {
+        operateur.join();
+        EXPECT_NE(demande.dialogue, nullptr) << "le réglage n'a pas été demandé";
+    }
     ASSERT_FALSE(suivi.lignes.empty());
     if (GetParam().utilisable) {
         EXPECT_EQ(suivi.lignes.back(), "Fin de la configuration");

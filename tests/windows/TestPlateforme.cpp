@@ -155,8 +155,12 @@ TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
     DemarrerConfiguration(plateforme, true, "", "", suivi);
     ASSERT_EQ(suivi.lignes.size(), 6u);
     EXPECT_EQ(suivi.lignes[4], "Exécution de la commande de création de l'utilisateur TALV");
-    EXPECT_EQ(suivi.lignes[5], "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILE_NOT_FOUND));
-    EXPECT_FALSE(MessageSysteme(ERROR_FILE_NOT_FOUND).empty());
+    // No bin folder at all: the system may name the missing file or the missing path.
+    const std::string prefixe = "  -- Impossible d'exécuter la commande : ";
+    EXPECT_TRUE(suivi.lignes[5] == prefixe + MessageSysteme(ERROR_FILE_NOT_FOUND) ||
+                suivi.lignes[5] == prefixe + MessageSysteme(ERROR_PATH_NOT_FOUND))
+        << suivi.lignes[5];
+    EXPECT_FALSE(MessageSysteme(ERROR_PATH_NOT_FOUND).empty());
 }
 
 }  // namespace
