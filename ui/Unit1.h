@@ -18,7 +18,6 @@ class TForm1 final : public Fenetre {
 public:
     // Sent by the message loop when the awaited tool has ended.
     static constexpr UINT WM_OUTIL_TERMINE = WM_APP + 1;
-    static constexpr UINT WM_CREER_BULLES = WM_APP + 2;
 
     TForm1(HINSTANCE instance, PlateformeWindows& plateforme);
     // Creates the window, owned by the application window, centred, not yet shown.
@@ -34,6 +33,9 @@ public:
     HANDLE ProcessusAttendu() const { return plateforme_.ProcessusAttendu(); }
 
 private:
+    // Posted to itself when it first shows.
+    static constexpr UINT WM_CREER_BULLES = WM_APP + 2;
+
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SignalerErreur(const std::string& message) override;
 
