@@ -42,7 +42,8 @@ public:
             const HANDLE outil = form.ProcessusAttendu();
             const DWORD nombre = outil ? 1 : 0;
             const DWORD reveil = MsgWaitForMultipleObjectsEx(nombre, &outil, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            if (outil && reveil == WAIT_OBJECT_0) {
+            // A handle that cannot be waited on is let go too, rather than spun on.
+            if (outil && (reveil == WAIT_OBJECT_0 || reveil == WAIT_FAILED)) {
                 SendMessageW(principale_, TForm1::WM_OUTIL_TERMINE, 0, 0);
                 continue;
             }

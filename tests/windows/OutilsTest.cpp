@@ -64,7 +64,10 @@ std::filesystem::path RepertoireDesTests()
 
 DossierTemporaire::DossierTemporaire(const std::wstring& nom)
 {
-    chemin_ = std::filesystem::temp_directory_path() / (L"creationtalv-" + nom + L"-" + std::to_wstring(GetCurrentProcessId()));
+    // One folder per instance: one that an earlier tool still holds is never reused.
+    static int numero = 0;
+    chemin_ = std::filesystem::temp_directory_path() /
+              (L"creationtalv-" + nom + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++numero));
     std::filesystem::remove_all(chemin_);
     std::filesystem::create_directories(chemin_);
 }

@@ -151,6 +151,8 @@ TEST_F(Outil, QuitterPendantLAttenteNAttendPasLOutil)
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(Termines(), 0u) << "le programme a attendu la fin de l'outil";
     std::printf("fin du programme %lld ms après Alt+Q, l'outil encore en cours\n", static_cast<long long>(ms.count()));
+    // The tool ends by itself, so that its folder can go.
+    EXPECT_TRUE(AttendreQue([&] { return Termines() == 1; }, std::chrono::seconds(60)));
 }
 
 TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
