@@ -35,20 +35,49 @@ void Reglages(FaussePlateforme& p)
     p.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "SECRETS"}};
 }
 
+// An installation in Rep holding security2.fdb.
+void Installation2(FaussePlateforme& p)
+{
+    p.Installer(Rep);
+    p.fichiers = {Rep + "\\security2.fdb"};
+}
+
+// The journal of a run that finds Rep and security2.fdb, up to the account setting's reading,
+// followed by what comes next.
+std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::string> suite)
+{
+    std::vector<std::string> journal;
+    if (parDefaut)
+        journal.push_back("reglage MotDePasseAdministrateur");
+    journal.insert(journal.end(),
+                   {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
+                    ">   -- Firebird est installé dans : " + Rep,
+                    "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+                    ">   -- Le fichier sécurité est : security2.fdb",
+                    "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte"});
+    journal.insert(journal.end(), suite.begin(), suite.end());
+    return journal;
+}
+
+std::string Lancement(const std::string& identification, const std::string& compte)
+{
+    return "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep + "\\security2.fdb\" " + identification +
+           " -add TALV -pw " + compte;
+}
+
+const std::string ManqueAdmin = ">   -- Réglage MotDePasseAdministrateur non enregistré : "
+                                "cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass";
+const std::string ManqueCompte = ">   -- Réglage MotDePasseCompte non enregistré : "
+                                 "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass";
+const std::string Execute = ">   -- Commande exécutée";
+const std::string Fin = "> Fin de la configuration";
+
 std::vector<Route> Routes()
 {
     return {
         {"complete_firebird25", true,
-         [](FaussePlateforme& p) { Reglages(p); p.Installer(Rep); p.fichiers = {Rep + "\\security2.fdb"}; },
-         {"reglage MotDePasseAdministrateur", "effacer",
-          "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
-              "\\security2.fdb\" -user SYSDBA -password masterkey -add TALV -pw SECRETS",
-          ">   -- Commande exécutée", "> Fin de la configuration"}},
+         [](FaussePlateforme& p) { Reglages(p); Installation2(p); },
+         JusquAuLancement(true, {Lancement("-user SYSDBA -password masterkey", "SECRETS"), Execute, Fin})},
         {"complete_firebird3_saisie", false,
          [](FaussePlateforme& p) { Reglages(p); p.Installer("D:\\FB3\\"); p.fichiers = {"D:\\FB3\\security3.fdb"}; },
          {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
@@ -86,81 +115,27 @@ std::vector<Route> Routes()
           "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
               "\\security.fdb\" -user SYSDBA -password masterkey -add TALV -pw SECRETS",
           ">   -- Impossible d'exécuter la commande : Le fichier spécifié est introuvable."}},
-        {"reglages_manquants_premiere_demande_annulee", true,
-         [](FaussePlateforme& p) { p.Installer(Rep); p.fichiers = {Rep + "\\security2.fdb"}; },
-         {"reglage MotDePasseAdministrateur", "effacer",
-          "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          DemandeAdmin,
-          ">   -- Réglage MotDePasseAdministrateur non enregistré : "
-          "cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass",
-          ">   -- Réglage MotDePasseCompte non enregistré : "
-          "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"}},
+        {"reglages_manquants_premiere_demande_annulee", true, Installation2,
+         JusquAuLancement(true, {DemandeAdmin, ManqueAdmin, ManqueCompte})},
         {"reglages_demandes_puis_saisis", true,
-         [](FaussePlateforme& p) {
-             p.Installer(Rep);
-             p.fichiers = {Rep + "\\security2.fdb"};
-             p.reponses = {"mot \"de\" passe\\", "AB CD"};
-         },
-         {"reglage MotDePasseAdministrateur", "effacer",
-          "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          DemandeAdmin, DemandeCompte,
-          "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
-              "\\security2.fdb\" -user SYSDBA -password \"mot \\\"de\\\" passe\\\\\" -add TALV -pw \"AB CD\"",
-          ">   -- Commande exécutée", "> Fin de la configuration"}},
+         [](FaussePlateforme& p) { Installation2(p); p.reponses = {"mot \"de\" passe\\", "AB CD"}; },
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte,
+                                 Lancement("-user SYSDBA -password \"mot \\\"de\\\" passe\\\\\"", "\"AB CD\""),
+                                 Execute, Fin})},
         {"second_reglage_saisi_vide", true,
-         [](FaussePlateforme& p) {
-             p.Installer(Rep);
-             p.fichiers = {Rep + "\\security2.fdb"};
-             p.reponses = {"masterkey", ""};
-         },
-         {"reglage MotDePasseAdministrateur", "effacer",
-          "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          DemandeAdmin, DemandeCompte,
-          ">   -- Réglage MotDePasseCompte non enregistré : "
-          "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"}},
+         [](FaussePlateforme& p) { Installation2(p); p.reponses = {"masterkey", ""}; },
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, ManqueCompte})},
         {"premier_reglage_saisi_vide", true,
          [](FaussePlateforme& p) {
              p.reglages = {{"MotDePasseCompte", "SECRETS"}};
-             p.Installer(Rep);
-             p.fichiers = {Rep + "\\security2.fdb"};
+             Installation2(p);
              p.reponses = {""};
          },
-         {"reglage MotDePasseAdministrateur", "effacer",
-          "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          DemandeAdmin,
-          ">   -- Réglage MotDePasseAdministrateur non enregistré : "
-          "cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass"}},
+         JusquAuLancement(true, {DemandeAdmin, ManqueAdmin})},
         {"saisie_seul_le_compte_est_demande", false,
-         [](FaussePlateforme& p) {
-             p.Installer(Rep);
-             p.fichiers = {Rep + "\\security2.fdb"};
-             p.reponses = {"ABCDEFG"};
-         },
-         {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          DemandeCompte,
-          "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
-              "\\security2.fdb\" -user \"Jean Dupont\" -password \"\" -add TALV -pw ABCDEFG",
-          ">   -- Commande exécutée", "> Fin de la configuration"}},
+         [](FaussePlateforme& p) { Installation2(p); p.reponses = {"ABCDEFG"}; },
+         JusquAuLancement(false, {DemandeCompte, Lancement("-user \"Jean Dupont\" -password \"\"", "ABCDEFG"),
+                                  Execute, Fin})},
         {"sans_installation_rien_n_est_demande", true, [](FaussePlateforme& p) { p.reponses = {"x", "y"}; },
          {"reglage MotDePasseAdministrateur", "effacer",
           "> Détermination du répertoire d'installation de Firebird", "registre",
@@ -175,17 +150,9 @@ std::vector<Route> Routes()
         {"saisie_sans_reglage_administrateur", false,
          [](FaussePlateforme& p) {
              p.reglages = {{"MotDePasseCompte", "SECRETS"}};
-             p.Installer(Rep);
-             p.fichiers = {Rep + "\\security2.fdb"};
+             Installation2(p);
          },
-         {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
-          ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
-          ">   -- Le fichier sécurité est : security2.fdb",
-          "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
-          "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
-              "\\security2.fdb\" -user \"Jean Dupont\" -password \"\" -add TALV -pw SECRETS",
-          ">   -- Commande exécutée", "> Fin de la configuration"}},
+         JusquAuLancement(false, {Lancement("-user \"Jean Dupont\" -password \"\"", "SECRETS"), Execute, Fin})},
     };
 }
 
@@ -235,8 +202,7 @@ TEST(Configuration, DeuxRunsDeSuiteRelisentToutEtRelancent)
     FaussePlateforme plateforme(journal);
     FauxSuivi suivi(journal);
     Reglages(plateforme);
-    plateforme.Installer(Rep);
-    plateforme.fichiers = {Rep + "\\security2.fdb"};
+    Installation2(plateforme);
     DemarrerConfiguration(plateforme, true, "", "", suivi);
     const auto premiere = journal.evenements;
     DemarrerConfiguration(plateforme, true, "", "", suivi);
@@ -250,8 +216,7 @@ TEST(Configuration, LeMotDePasseNApparaitJamaisDansLeSuivi)
     FaussePlateforme plateforme(journal);
     FauxSuivi suivi(journal);
     Reglages(plateforme);
-    plateforme.Installer(Rep);
-    plateforme.fichiers = {Rep + "\\security2.fdb"};
+    Installation2(plateforme);
     DemarrerConfiguration(plateforme, true, "", "", suivi);
     for (const std::string& e : journal.evenements) {
         if (e.rfind("> ", 0) == 0) {
@@ -266,8 +231,7 @@ TEST(Configuration, UnMotDePasseSaisiNApparaitJamaisDansLeSuivi)
     Journal journal;
     FaussePlateforme plateforme(journal);
     FauxSuivi suivi(journal);
-    plateforme.Installer(Rep);
-    plateforme.fichiers = {Rep + "\\security2.fdb"};
+    Installation2(plateforme);
     plateforme.reponses = {"ADMINSAISI", "COMPTESAISI"};
     DemarrerConfiguration(plateforme, true, "", "", suivi);
     ASSERT_EQ(journal.evenements.back(), "> Fin de la configuration");
