@@ -143,12 +143,15 @@ void TForm1::Creer(HWND application)
 {
     EnregistrerClasse(instance_, ClasseFenetrePrincipale, 0, fond_.get());
     dpi_ = GetDpiForSystem();
-    // Created at its final size and place, so that nothing is moved before it shows.
+    // Created at its final size, so that nothing is resized before it shows. It is created
+    // where Windows places a new window and then centred: created at its final place, it was
+    // seen under Wine's virtual desktop to lose the first click now and then.
     RECT cadre{0, 0, Echelle(TailleClient.cx, dpi_), Echelle(TailleClient.cy, dpi_)};
     AdjustWindowRectExForDpi(&cadre, StyleFenetre, FALSE, 0, dpi_);
     const RECT place = Centre(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), cadre);
-    CreateWindowExW(0, ClasseFenetrePrincipale, CaptionFenetre, StyleFenetre, place.left, place.top,
+    CreateWindowExW(0, ClasseFenetrePrincipale, CaptionFenetre, StyleFenetre, CW_USEDEFAULT, CW_USEDEFAULT,
                     place.right - place.left, place.bottom - place.top, application, nullptr, instance_, this);
+    SetWindowPos(hwnd(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!hwnd())
         throw std::runtime_error("Impossible de créer la fenêtre");
     plateforme_.DefinirFenetre(hwnd(), TitreApplication);
