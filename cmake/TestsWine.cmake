@@ -4,9 +4,12 @@
 set(ARCHITECTURES x86_64 i686)
 set(ENVIRONNEMENT "${CMAKE_SOURCE_DIR}/scripts/wine-environnement")
 set(SAUTE 77)
+# No test may hang the suite: each has its own deadline, and says what it was waiting for.
+set(DELAI_TEST 120)
 
 add_test(NAME wine.environnement COMMAND ${ENVIRONNEMENT} demarrer "${CMAKE_BINARY_DIR}")
-set_tests_properties(wine.environnement PROPERTIES FIXTURES_SETUP wine)
+# A fresh prefix takes wineboot a minute or more on a slow machine.
+set_tests_properties(wine.environnement PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
 add_test(NAME wine.arret COMMAND ${ENVIRONNEMENT} arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(wine.arret PROPERTIES FIXTURES_CLEANUP wine)
 
@@ -31,7 +34,7 @@ function(ajouter_tests_wine programme)
                                  "${CMAKE_BINARY_DIR}/windows-${arch}/tests/windows/${programme}.exe"
                                  "--gtest_filter=${filtre}")
                 set_tests_properties("${test}" PROPERTIES
-                    FIXTURES_REQUIRED wine RESOURCE_LOCK wine SKIP_RETURN_CODE ${SAUTE})
+                    FIXTURES_REQUIRED wine RESOURCE_LOCK wine SKIP_RETURN_CODE ${SAUTE} TIMEOUT ${DELAI_TEST})
             endforeach()
         endforeach()
     endforeach()
@@ -51,7 +54,7 @@ add_test(NAME windows.imports
 
 # End to end against the real Firebird server on loopback, through the bridge installations.
 add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" demarrer "${CMAKE_BINARY_DIR}")
-set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird)
+set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEOUT ${DELAI_TEST})
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
 foreach(arch IN LISTS ARCHITECTURES)
@@ -62,10 +65,12 @@ foreach(arch IN LISTS ARCHITECTURES)
         add_test(NAME "${test}"
                  COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/cas" "${CMAKE_BINARY_DIR}" ${arch} ${arguments})
         set_tests_properties("${test}" PROPERTIES
-            FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE})
+            FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
+            TIMEOUT ${DELAI_TEST})
     endforeach()
     add_test(NAME bout_en_bout.${arch}.rien_ne_reste
              COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/rien-ne-reste" "${CMAKE_BINARY_DIR}" ${arch})
     set_tests_properties(bout_en_bout.${arch}.rien_ne_reste PROPERTIES
-        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE})
+        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
+            TIMEOUT ${DELAI_TEST})
 endforeach()

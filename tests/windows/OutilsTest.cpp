@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wincred.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -21,21 +22,69 @@ bool AttendreQue(const std::function<bool()>& condition, std::chrono::millisecon
     return true;
 }
 
-unsigned long Executer(const std::wstring& ligneCommande)
+void Annoncer(const std::string& attente)
+{
+    std::printf("En attente : %s\n", attente.c_str());
+    std::fflush(stdout);
+}
+
+ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::filesystem::path& sortie)
 {
     std::wstring modifiable = ligneCommande;
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    HANDLE fichier = INVALID_HANDLE_VALUE;
+    if (!sortie.empty()) {
+        SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
+        fichier = CreateFileW(sortie.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heritable, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = nullptr;
+        si.hStdOutput = fichier;
+        si.hStdError = fichier;
+    }
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                        &pi))
-        return ~0ul;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = ~0ul;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
+    if (CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, fichier != INVALID_HANDLE_VALUE, CREATE_NO_WINDOW,
+                       nullptr, nullptr, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        processus_ = pi.hProcess;
+        id_ = pi.dwProcessId;
+    }
+    if (fichier != INVALID_HANDLE_VALUE)
+        CloseHandle(fichier);
+}
+
+ProcessusEnfant::~ProcessusEnfant()
+{
+    if (!processus_)
+        return;
+    if (EnVie()) {
+        TerminateProcess(processus_, 99);
+        WaitForSingleObject(processus_, 10000);
+    }
+    CloseHandle(processus_);
+}
+
+bool ProcessusEnfant::EnVie() const
+{
+    return processus_ && WaitForSingleObject(processus_, 0) == WAIT_TIMEOUT;
+}
+
+bool ProcessusEnfant::Attendre(unsigned long& code, std::chrono::milliseconds delai) const
+{
+    if (!processus_ || WaitForSingleObject(processus_, static_cast<DWORD>(delai.count())) != WAIT_OBJECT_0)
+        return false;
+    DWORD sortie = 0;
+    GetExitCodeProcess(processus_, &sortie);
+    code = sortie;
+    return true;
+}
+
+unsigned long Executer(const std::wstring& ligneCommande)
+{
+    ProcessusEnfant processus(ligneCommande);
+    unsigned long code = ~0ul;
+    return processus.Attendre(code) ? code : ~0ul;
 }
 
 bool Reg(const std::wstring& arguments)

@@ -12,7 +12,32 @@
 bool AttendreQue(const std::function<bool()>& condition,
                  std::chrono::milliseconds delai = std::chrono::seconds(30));
 
-// Runs a command line, waits for it, returns its exit code (~0u when it could not start).
+// Says, before a wait that only the test's deadline bounds, what is awaited: when that deadline
+// fires, the last such line tells what the test was waiting for.
+void Annoncer(const std::string& attente);
+
+// A process started for a test, its standard output and error sent to a file when one is
+// named; ended at the end if it is still running.
+class ProcessusEnfant {
+public:
+    explicit ProcessusEnfant(const std::wstring& ligneCommande, const std::filesystem::path& sortie = {});
+    ~ProcessusEnfant();
+    ProcessusEnfant(const ProcessusEnfant&) = delete;
+    ProcessusEnfant& operator=(const ProcessusEnfant&) = delete;
+
+    bool Demarre() const { return processus_ != nullptr; }
+    unsigned long Id() const { return id_; }
+    bool EnVie() const;
+    // Waits until it ends or the deadline passes; true, with its exit code, when it ended.
+    bool Attendre(unsigned long& code, std::chrono::milliseconds delai = std::chrono::seconds(60)) const;
+
+private:
+    void* processus_ = nullptr;
+    unsigned long id_ = 0;
+};
+
+// Runs a command line, waits for it up to a minute, returns its exit code (~0u when it could
+// not start or did not end).
 unsigned long Executer(const std::wstring& ligneCommande);
 // "reg.exe" with these arguments; true when it succeeded.
 bool Reg(const std::wstring& arguments);

@@ -4,8 +4,8 @@
 #include <aclapi.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,20 +155,20 @@ TEST_P(ReglagesHostiles, ArgumentsExactsOuLigneDuReglageManquant)
     EcrireReglageBrut(ReglageMotDePasseCompte, GetParam().blob);
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    // A setting in a form the program refuses is asked for: the operator cancels.
-    Demande demande;
-    std::thread operateur;
+    // A setting in a form the program refuses is asked for: the operator, another process,
+    // cancels the prompt.
+    std::optional<ProcessusEnfant> operateur;
     if (!GetParam().utilisable) {
-        operateur = std::thread([&] {
-            demande = AttendreDemande(GetCurrentProcessId());
-            if (demande.dialogue)
-                Annuler(demande);
-        });
+        operateur.emplace(L"\"" + (RepertoireDesTests() / L"operateur.exe").wstring() + L"\" " +
+                          std::to_wstring(GetCurrentProcessId()) + L" annuler");
+        ASSERT_TRUE(operateur->Demarre());
+        Annoncer("la demande du réglage, que operateur.exe annule");
     }
     DemarrerConfiguration(plateforme, true, "", "", suivi);
-    if (operateur.joinable()) {
-        operateur.join();
-        EXPECT_NE(demande.dialogue, nullptr) << "le réglage n'a pas été demandé";
+    if (operateur) {
+        unsigned long code = ~0ul;
+        EXPECT_TRUE(operateur->Attendre(code)) << "operateur.exe ne s'est pas terminé";
+        EXPECT_EQ(code, 0u) << "le réglage n'a pas été demandé";
     }
     ASSERT_FALSE(suivi.lignes.empty());
     if (GetParam().utilisable) {
