@@ -14,7 +14,8 @@ endfunction()
 
 add_library(plateforme_windows STATIC
     provisioning/Plateforme_win.cpp
-    provisioning/Texte_win.cpp)
+    provisioning/Texte_win.cpp
+    provisioning/SansSurveillance_win.cpp)
 target_link_libraries(plateforme_windows PUBLIC provisioning advapi32 shell32)
 
 # The window, apart from the entry, so that a test can create it in its own process.

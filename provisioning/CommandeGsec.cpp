@@ -43,13 +43,14 @@ std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& fichierSecurite,
                                    const Identification& identification,
                                    const std::string& compte,
-                                   const std::string& motDePasseCompte)
+                                   const std::string& motDePasseCompte,
+                                   OperationGsec operation)
 {
     const std::string connexion = std::string(HoteLocal) + ":" + JoindreChemin(repertoire, fichierSecurite);
     return "-DATABASE " + ArgumentEntreGuillemets(connexion)
          + " -user " + ArgumentCommande(identification.utilisateur)
          + " -password " + ArgumentCommande(identification.motDePasse)
-         + " -add " + ArgumentCommande(compte)
+         + (operation == OperationGsec::Ajout ? " -add " : " -modify ") + ArgumentCommande(compte)
          + " -pw " + ArgumentCommande(motDePasseCompte);
 }
 

@@ -14,11 +14,15 @@ std::string ArgumentCommande(const std::string& valeur);
 // Firebird 3 and later keep gsec.exe in the installation directory itself; older ones in bin.
 std::string CheminGsec(const std::string& repertoire, const std::string& fichierSecurite);
 
+// Adds the account, or gives an existing one the password.
+enum class OperationGsec { Ajout, Modification };
+
 std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& fichierSecurite,
                                    const Identification& identification,
                                    const std::string& compte,
-                                   const std::string& motDePasseCompte);
+                                   const std::string& motDePasseCompte,
+                                   OperationGsec operation = OperationGsec::Ajout);
 
 // Returns the system's message when the tool could not be started.
 std::optional<std::string> LancerGsec(Plateforme& plateforme,

@@ -21,23 +21,21 @@ std::string LigneReglageManquant(const std::string& reglage)
            " /user:" + UtilisateurDuReglage(reglage) + " /pass";
 }
 
+std::string LigneEchec(unsigned long code)
+{
+    return "  -- Échec de la commande (code " + std::to_string(code) + ")";
+}
+
 std::string MessageDemande(const std::string& reglage)
 {
     const std::string pour = reglage == ReglageMotDePasseCompte ? "du compte TALV" : "de SYSDBA";
     return "Le réglage " + reglage + " n'est pas enregistré. Mot de passe " + pour + " pour cette configuration :";
 }
 
-// The texts of a run that hold passwords, wiped however the run ends.
-struct Secrets {
-    Identification identification;
-    std::string motDePasseCompte;
-    std::string parametres;
-    ~Secrets()
-    {
-        EffacerSecret(identification.motDePasse);
-        EffacerSecret(motDePasseCompte);
-        EffacerSecret(parametres);
-    }
+// Wipes a text that held a password however the scope ends.
+struct Effaceur {
+    std::string& texte;
+    ~Effaceur() { EffacerSecret(texte); }
 };
 
 // Copies rather than moves: a short string's move leaves its characters in the source.
@@ -58,45 +56,54 @@ void EffacerSecret(std::string& texte)
     texte.clear();
 }
 
-void DemarrerConfiguration(Plateforme& plateforme,
-                           bool identificationParDefaut,
-                           const std::string& utilisateurSaisi,
-                           const std::string& motDePasseSaisi,
-                           Suivi& suivi)
+Execution::~Execution()
 {
-    Secrets secrets;
-    secrets.identification = {utilisateurSaisi, motDePasseSaisi};
+    EffacerSecret(identification.motDePasse);
+    EffacerSecret(motDePasseCompte);
+}
+
+std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
+                                                 bool identificationParDefaut,
+                                                 const std::string& utilisateurSaisi,
+                                                 const std::string& motDePasseSaisi,
+                                                 Suivi& suivi)
+{
+    auto execution = std::make_unique<Execution>();
+    Execution& e = *execution;
+    e.identification = {utilisateurSaisi, motDePasseSaisi};
     std::vector<std::string> manquants;
     if (identificationParDefaut) {
-        secrets.identification.utilisateur = UtilisateurParDefaut;
+        e.identification.utilisateur = UtilisateurParDefaut;
         std::optional<std::string> motDePasse = plateforme.LireReglage(ReglageMotDePasseAdministrateur);
         if (motDePasse)
-            Prendre(motDePasse, secrets.identification.motDePasse);
+            Prendre(motDePasse, e.identification.motDePasse);
         else
             manquants.push_back(ReglageMotDePasseAdministrateur);
     }
 
     suivi.Effacer();
     suivi.Ajouter("Détermination du répertoire d'installation de Firebird");
-    const std::string repertoire = LireRepertoireFirebird(plateforme);
-    if (repertoire.empty()) {
+    e.repertoire = LireRepertoireFirebird(plateforme);
+    if (e.repertoire.empty()) {
+        e.aboutissement = Aboutissement::PasDInstallation;
         suivi.Ajouter("  -- Impossible de déterminer du répertoire d'installation de Firebird");
-        return;
+        return execution;
     }
-    suivi.Ajouter("  -- Firebird est installé dans : " + repertoire);
+    suivi.Ajouter("  -- Firebird est installé dans : " + e.repertoire);
 
     suivi.Ajouter("Détermination de la version du fichier sécurité");
-    const std::string fichier = ChoisirFichierSecurite(plateforme, repertoire);
-    if (fichier.empty()) {
+    e.fichier = ChoisirFichierSecurite(plateforme, e.repertoire);
+    if (e.fichier.empty()) {
+        e.aboutissement = Aboutissement::PasDeFichierSecurite;
         suivi.Ajouter("  -- Impossible de déterminer la version du fichier sécurité");
-        return;
+        return execution;
     }
-    suivi.Ajouter("  -- Le fichier sécurité est : " + fichier);
+    suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
 
     suivi.Ajouter("Exécution de la commande de création de l'utilisateur TALV");
     std::optional<std::string> motDePasseCompte = plateforme.LireReglage(ReglageMotDePasseCompte);
     if (motDePasseCompte)
-        Prendre(motDePasseCompte, secrets.motDePasseCompte);
+        Prendre(motDePasseCompte, e.motDePasseCompte);
     else
         manquants.push_back(ReglageMotDePasseCompte);
 
@@ -107,8 +114,7 @@ void DemarrerConfiguration(Plateforme& plateforme,
             std::optional<std::string> saisi =
                 plateforme.DemanderReglage(reglage, UtilisateurDuReglage(reglage), MessageDemande(reglage));
             if (saisi && !saisi->empty()) {
-                Prendre(saisi, reglage == ReglageMotDePasseCompte ? secrets.motDePasseCompte
-                                                                  : secrets.identification.motDePasse);
+                Prendre(saisi, reglage == ReglageMotDePasseCompte ? e.motDePasseCompte : e.identification.motDePasse);
                 continue;
             }
             if (saisi)
@@ -117,19 +123,24 @@ void DemarrerConfiguration(Plateforme& plateforme,
         restants.push_back(reglage);
     }
     if (!restants.empty()) {
+        e.aboutissement = Aboutissement::ReglageNonEnregistre;
         for (const std::string& reglage : restants)
             suivi.Ajouter(LigneReglageManquant(reglage));
-        return;
+        return execution;
     }
 
-    secrets.parametres =
-        ComposerParametresGsec(repertoire, fichier, secrets.identification, NomCompte, secrets.motDePasseCompte);
-    if (std::optional<std::string> erreur = LancerGsec(plateforme, repertoire, fichier, secrets.parametres)) {
+    std::string parametres =
+        ComposerParametresGsec(e.repertoire, e.fichier, e.identification, NomCompte, e.motDePasseCompte);
+    Effaceur effaceur{parametres};
+    if (std::optional<std::string> erreur = LancerGsec(plateforme, e.repertoire, e.fichier, parametres)) {
+        e.aboutissement = Aboutissement::LancementImpossible;
         suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
-        return;
+        return execution;
     }
+    e.aboutissement = Aboutissement::OutilLance;
     suivi.Ajouter("  -- Commande exécutée");
     suivi.Ajouter("Fin de la configuration");
+    return execution;
 }
 
 std::string LigneResultat(unsigned long code)
@@ -139,7 +150,7 @@ std::string LigneResultat(unsigned long code)
     case 15: return "  -- Identification refusée ou serveur injoignable (code 15)";
     case 19: return "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
     case 104: return "  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)";
-    default: return "  -- Échec de la commande (code " + std::to_string(code) + ")";
+    default: return LigneEchec(code);
     }
 }
 
@@ -147,4 +158,87 @@ void AjouterResultat(Suivi& suivi, unsigned long code)
 {
     suivi.Ajouter("Résultat de la commande");
     suivi.Ajouter(LigneResultat(code));
+}
+
+bool RemplacerMotDePasse(Plateforme& plateforme, const Execution& execution, Suivi& suivi)
+{
+    suivi.Ajouter("Remplacement du mot de passe de l'utilisateur TALV");
+    std::string parametres = ComposerParametresGsec(execution.repertoire, execution.fichier, execution.identification,
+                                                    NomCompte, execution.motDePasseCompte, OperationGsec::Modification);
+    Effaceur effaceur{parametres};
+    if (std::optional<std::string> erreur =
+            LancerGsec(plateforme, execution.repertoire, execution.fichier, parametres)) {
+        suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
+        return false;
+    }
+    return true;
+}
+
+std::string LigneResultatRemplacement(unsigned long code)
+{
+    switch (code) {
+    case 0: return "  -- Le mot de passe de l'utilisateur TALV a été remplacé";
+    case 15: return LigneResultat(code);
+    case 104: return "  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)";
+    default: return LigneEchec(code);
+    }
+}
+
+unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
+{
+    switch (aboutissement) {
+    case Aboutissement::PasDInstallation: return CodePasDInstallation;
+    case Aboutissement::PasDeFichierSecurite: return CodePasDeFichierSecurite;
+    case Aboutissement::ReglageNonEnregistre: return CodeReglageNonEnregistre;
+    case Aboutissement::LancementImpossible: return CodeLancementImpossible;
+    case Aboutissement::OutilLance: break;
+    }
+    return codeOutil;
+}
+
+namespace {
+
+// The tool's end, its verdict and what it printed; nothing when it did not end in time.
+std::optional<unsigned long> AttendreEtJournaliser(Plateforme& plateforme, Suivi& suivi, bool remplacement)
+{
+    std::optional<FinOutil> fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+    if (!fin) {
+        suivi.Ajouter("  -- La commande ne s'est pas terminée en 5 minutes");
+        return std::nullopt;
+    }
+    if (remplacement) {
+        suivi.Ajouter(LigneResultatRemplacement(fin->code));
+    } else {
+        AjouterResultat(suivi, fin->code);
+    }
+    for (const std::string& ligne : fin->sortie) {
+        if (!ligne.empty())
+            suivi.Ajouter("  gsec : " + ligne);
+    }
+    return fin->code;
+}
+
+}  // namespace
+
+unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer)
+{
+    std::unique_ptr<Execution> execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
+    if (execution->aboutissement != Aboutissement::OutilLance)
+        return CodeDeSortie(execution->aboutissement, 0);
+    std::optional<unsigned long> code = AttendreEtJournaliser(plateforme, suivi, false);
+    if (!code)
+        return CodeOutilSansFin;
+    if (*code != CodeCompteExistant || !remplacer)
+        return *code;
+    if (!RemplacerMotDePasse(plateforme, *execution, suivi))
+        return CodeLancementImpossible;
+    code = AttendreEtJournaliser(plateforme, suivi, true);
+    return code ? *code : CodeOutilSansFin;
+}
+
+std::string TexteErreur(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
 }

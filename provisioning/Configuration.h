@@ -1,18 +1,69 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 
 #include "Commun.h"
 #include "Plateforme.h"
 
+// What a run came to.
+enum class Aboutissement { PasDInstallation, PasDeFichierSecurite, ReglageNonEnregistre, LancementImpossible, OutilLance };
+
+// A run's outcome, and what it keeps for what may follow its tool's end (giving an existing
+// account the run's password). The texts that hold passwords are wiped when it is dropped.
+struct Execution {
+    Execution() = default;
+    Execution(const Execution&) = delete;
+    Execution& operator=(const Execution&) = delete;
+    ~Execution();
+
+    Aboutissement aboutissement = Aboutissement::PasDInstallation;
+    std::string repertoire;
+    std::string fichier;
+    Identification identification;
+    std::string motDePasseCompte;
+};
+
 // One configuration run: identification, discovery, launch of gsec, each stage logged.
-void DemarrerConfiguration(Plateforme& plateforme,
-                           bool identificationParDefaut,
-                           const std::string& utilisateurSaisi,
-                           const std::string& motDePasseSaisi,
-                           Suivi& suivi);
+std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
+                                                 bool identificationParDefaut,
+                                                 const std::string& utilisateurSaisi,
+                                                 const std::string& motDePasseSaisi,
+                                                 Suivi& suivi);
 
 // What gsec's exit code (its own message number) means for the account.
 std::string LigneResultat(unsigned long code);
 // Appends the verdict once the launched tool has ended.
 void AjouterResultat(Suivi& suivi, unsigned long code);
+
+// The code gsec gives when the account already exists.
+inline constexpr unsigned long CodeCompteExistant = 19;
+// Launches gsec again for the run's account, with -modify in place of -add: the account then
+// takes the run's password. False when the tool could not be started (the log says why).
+bool RemplacerMotDePasse(Plateforme& plateforme, const Execution& execution, Suivi& suivi);
+// What the modification's exit code means, as its outcome line.
+std::string LigneResultatRemplacement(unsigned long code);
+
+// The unattended mode's exit codes. gsec's own (its message numbers) stay below 1000.
+inline constexpr unsigned long CodeLigneDeCommandeInvalide = 1000;
+inline constexpr unsigned long CodePasDInstallation = 1001;
+inline constexpr unsigned long CodePasDeFichierSecurite = 1002;
+inline constexpr unsigned long CodeReglageNonEnregistre = 1003;
+inline constexpr unsigned long CodeLancementImpossible = 1004;
+inline constexpr unsigned long CodeOutilSansFin = 1005;
+inline constexpr unsigned long CodeErreurInattendue = 1006;
+inline constexpr unsigned long CodeJournalInaccessible = 1007;
+
+// A run's outcome as the unattended mode's exit code; the tool's own code once it has ended.
+unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil);
+
+inline constexpr std::chrono::minutes DelaiOutilSansSurveillance{5};
+// The unattended run: one run with the default identification, nothing asked, the tool awaited
+// and its verdict and output logged; with remplacer, an existing account is given the run's
+// password. Returns the exit code.
+unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer);
+
+// The error box's text for an unexpected error: a full stop is added unless the message
+// already ends with a character that sorts at or before it.
+std::string TexteErreur(const std::string& message);

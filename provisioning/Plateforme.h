@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The installation value as the registry holds it, before the lookup rules apply.
 struct ValeurRegistre {
@@ -10,6 +12,12 @@ struct ValeurRegistre {
     Genre genre = Genre::Absente;
     std::size_t octets = 0;  // size of the stored data
     std::string texte;       // Texte only: the characters as UTF-8, NULs kept
+};
+
+// How the launched tool ended: its exit code and the lines it printed, when they were captured.
+struct FinOutil {
+    unsigned long code = 0;
+    std::vector<std::string> sortie;
 };
 
 // What a run needs from the operating system, and nothing more.
@@ -31,4 +39,7 @@ public:
     virtual std::optional<std::string> DemanderReglage(const std::string& nom,
                                                        const std::string& utilisateur,
                                                        const std::string& message) = 0;
+    // Waits for the last launched tool to end, up to the deadline; nothing when it has not
+    // (it is then left running) or when no tool is awaited.
+    virtual std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) = 0;
 };

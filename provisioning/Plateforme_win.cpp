@@ -4,11 +4,13 @@
 #include <shellapi.h>
 #include <wincred.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "Commun.h"
+#include "Systeme_win.h"
 #include "Texte_win.h"
 
 namespace {
@@ -72,16 +74,11 @@ DWORD ErreurShell(INT_PTR code)
     }
 }
 
-// A function of a system DLL that only some presses need: loaded from System32 alone on first
-// use, so that start-up does not pay for it.
-template <typename Fonction>
-Fonction FonctionSysteme(const wchar_t* dll, const char* nom)
-{
-    HMODULE module = GetModuleHandleW(dll);
-    if (!module)
-        module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return module ? reinterpret_cast<Fonction>(reinterpret_cast<void*>(GetProcAddress(module, nom))) : nullptr;
-}
+// Wipes a wide text that held a password however the scope ends.
+struct Effaceur {
+    std::wstring& texte;
+    ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
+};
 
 // CreateProcess takes at most 32,767 characters, the terminating NUL included; beyond that
 // the shell cuts the line silently.
@@ -137,16 +134,15 @@ bool PlateformeWindows::FichierExiste(const std::string& chemin)
 
 std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres)
 {
-    processus_.reinitialiser();
+    OublierOutil();
     const std::wstring chemin = Utf16(programme);
     std::wstring texte = Utf16(parametres);
-    struct Effaceur {
-        std::wstring& texte;
-        ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
-    } effaceur{texte};
-    // The shell builds "program" parameters.
+    const Effaceur effaceur{texte};
+    // Both launches build "program" parameters.
     if (chemin.size() + 3 + texte.size() + 1 > LongueurMaximaleLigneCommande)
         return MessageSysteme(ERROR_FILENAME_EXCED_RANGE);
+    if (mode_ == Mode::SansSurveillance)
+        return LancerSansConsole(chemin, texte);
     static const auto executer = FonctionSysteme<decltype(&ShellExecuteExW)>(L"shell32.dll", "ShellExecuteExW");
     if (!executer)
         return MessageSysteme(GetLastError());
@@ -165,6 +161,117 @@ std::optional<std::string> PlateformeWindows::Lancer(const std::string& programm
     // Some launches (through DDE, or of a program that is not a Windows one) give no process.
     processus_.reinitialiser(info.hProcess);
     return std::nullopt;
+}
+
+std::optional<std::string> PlateformeWindows::LancerSansConsole(const std::wstring& chemin,
+                                                                const std::wstring& parametres)
+{
+    // The same command line as the shell's launch, so that both parsers read the same arguments.
+    std::wstring ligne = L"\"" + chemin + L"\" " + parametres;
+    const Effaceur effaceur{ligne};
+
+    SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
+    HANDLE lecture = nullptr;
+    HANDLE ecriture = nullptr;
+    if (!CreatePipe(&lecture, &ecriture, &heritable, 0))
+        return MessageSysteme(GetLastError());
+    Handle sortie(lecture);
+    Handle entree(ecriture);
+    SetHandleInformation(lecture, HANDLE_FLAG_INHERIT, 0);
+
+    // The tool inherits the pipe's write end and nothing else: one left running after the
+    // deadline must not hold this program's own output open.
+    SIZE_T taille = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &taille);
+    std::vector<unsigned char> attributs(taille);
+    auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributs.data());
+    if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
+        return MessageSysteme(GetLastError());
+    HANDLE herites[] = {ecriture};
+    UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites, sizeof herites, nullptr, nullptr);
+
+    STARTUPINFOEXW si{};
+    si.StartupInfo.cb = sizeof si;
+    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    si.StartupInfo.hStdOutput = ecriture;
+    si.StartupInfo.hStdError = ecriture;
+    si.lpAttributeList = liste;
+    PROCESS_INFORMATION pi{};
+    const BOOL lance = CreateProcessW(chemin.c_str(), ligne.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                      &si.StartupInfo, &pi);
+    const DWORD erreur = GetLastError();
+    DeleteProcThreadAttributeList(liste);
+    if (!lance)
+        return MessageSysteme(erreur);
+    Handle fil(pi.hThread);
+    processus_.reinitialiser(pi.hProcess);
+    sortieOutil_ = std::move(sortie);
+    return std::nullopt;
+}
+
+void PlateformeWindows::LireSortieOutil(std::string& octets)
+{
+    DWORD disponibles = 0;
+    while (sortieOutil_.get() && PeekNamedPipe(sortieOutil_.get(), nullptr, 0, nullptr, &disponibles, nullptr) &&
+           disponibles > 0) {
+        const size_t debut = octets.size();
+        octets.resize(debut + disponibles);
+        DWORD lus = 0;
+        if (!ReadFile(sortieOutil_.get(), octets.data() + debut, disponibles, &lus, nullptr))
+            lus = 0;
+        octets.resize(debut + lus);
+        if (lus == 0)
+            break;
+    }
+}
+
+std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::milliseconds delai)
+{
+    if (!processus_.get())
+        return std::nullopt;
+    // The output is read as it comes, so that a tool that writes much never blocks on a full pipe.
+    std::string octets;
+    const ULONGLONG echeance = GetTickCount64() + static_cast<ULONGLONG>(delai.count());
+    for (;;) {
+        LireSortieOutil(octets);
+        const ULONGLONG maintenant = GetTickCount64();
+        const DWORD reste = maintenant >= echeance ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(echeance - maintenant, 50));
+        const DWORD reveil = WaitForSingleObject(processus_.get(), reste);
+        if (reveil == WAIT_OBJECT_0)
+            break;
+        if (reveil != WAIT_TIMEOUT || reste == 0) {
+            OublierOutil();  // left running
+            return std::nullopt;
+        }
+    }
+    LireSortieOutil(octets);
+    sortieOutil_.reinitialiser();
+    const std::optional<unsigned long> code = RecevoirCodeDeSortie();
+    if (!code)
+        return std::nullopt;
+    FinOutil fin{*code, {}};
+    // gsec writes in the console's code page; the bridge to a Unix gsec, in UTF-8.
+    const UINT page =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, octets.data(), static_cast<int>(octets.size()), nullptr, 0) > 0 ||
+                octets.empty()
+            ? CP_UTF8
+            : CP_OEMCP;
+    std::wstring texte(octets.size(), L'\0');
+    texte.resize(static_cast<size_t>(MultiByteToWideChar(page, 0, octets.data(), static_cast<int>(octets.size()),
+                                                         texte.data(), static_cast<int>(texte.size()))));
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        size_t finLigne = texte.find(L'\n', debut);
+        if (finLigne == std::wstring::npos)
+            finLigne = texte.size();
+        std::wstring ligne = texte.substr(debut, finLigne - debut);
+        while (!ligne.empty() && ligne.back() == L'\r')
+            ligne.pop_back();
+        fin.sortie.push_back(Utf8(ligne));
+        debut = finLigne + 1;
+    }
+    return fin;
 }
 
 std::optional<unsigned long> PlateformeWindows::RecevoirCodeDeSortie()
@@ -202,6 +309,8 @@ std::optional<std::string> PlateformeWindows::LireReglage(const std::string& nom
 std::optional<std::string> PlateformeWindows::DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                               const std::string& message)
 {
+    if (mode_ == Mode::SansSurveillance)
+        return std::nullopt;
     static const auto demander =
         FonctionSysteme<decltype(&CredUIPromptForCredentialsW)>(L"credui.dll", "CredUIPromptForCredentialsW");
     if (!demander)

@@ -38,14 +38,20 @@ private:
 
 // The real thing: registry, file attributes, the shell and the Credential Manager.
 // It keeps the last launched tool, at most one, so that the window can learn its result.
+// Unattended, nobody is at the screen: nothing is asked, and the tool starts without a console,
+// its output captured.
 class PlateformeWindows final : public Plateforme {
 public:
+    enum class Mode { Fenetre, SansSurveillance };
+    explicit PlateformeWindows(Mode mode = Mode::Fenetre) : mode_(mode) {}
+
     ValeurRegistre LireValeurInstallation() override;
     bool FichierExiste(const std::string& chemin) override;
     std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres) override;
     std::optional<std::string> LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override;
 
     // The window that owns the prompts, and their caption.
     void DefinirFenetre(HWND fenetre, std::wstring titre)
@@ -58,10 +64,21 @@ public:
     // The awaited tool has ended: its exit code, the handle let go.
     std::optional<unsigned long> RecevoirCodeDeSortie();
     // The earlier tool's result is no longer wanted.
-    void OublierProcessus() { processus_.reinitialiser(); }
+    void OublierProcessus() { OublierOutil(); }
 
 private:
+    std::optional<std::string> LancerSansConsole(const std::wstring& chemin, const std::wstring& parametres);
+    // Moves what the tool has written so far, without waiting, to the end of the text.
+    void LireSortieOutil(std::string& octets);
+    void OublierOutil()
+    {
+        processus_.reinitialiser();
+        sortieOutil_.reinitialiser();
+    }
+
+    Mode mode_;
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;
+    Handle sortieOutil_;  // the read end of the unattended tool's output
 };

@@ -1,12 +1,21 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <exception>
+#include <shellapi.h>
 
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Configuration.h"
 #include "Fenetre.h"
 #include "Identifiants.h"
+#include "Options.h"
 #include "Plateforme_win.h"
 #include "Ressources.h"
+#include "SansSurveillance_win.h"
+#include "Systeme_win.h"
+#include "Texte_win.h"
 #include "Unit1.h"
 
 namespace {
@@ -79,10 +88,61 @@ private:
     HWND principale_ = nullptr;
 };
 
+// Whether anything follows the program's name, delimited as Windows' parsers delimit it: the
+// window, the common case, then never loads shell32 for CommandLineToArgvW.
+bool ArgumentsPresents(const wchar_t* ligne)
+{
+    const wchar_t* p = ligne;
+    if (*p == L'"') {
+        for (++p; *p && *p != L'"'; ++p) {
+        }
+        if (*p)
+            ++p;
+    } else {
+        for (; *p && *p != L' ' && *p != L'\t'; ++p) {
+        }
+    }
+    for (; *p == L' ' || *p == L'\t'; ++p) {
+    }
+    return *p != L'\0';
+}
+
+std::vector<std::string> LireArguments()
+{
+    std::vector<std::string> arguments;
+    static const auto decouper = FonctionSysteme<decltype(&CommandLineToArgvW)>(L"shell32.dll", "CommandLineToArgvW");
+    int nombre = 0;
+    wchar_t** argv = decouper ? decouper(GetCommandLineW(), &nombre) : nullptr;
+    if (!argv)
+        return {""};  // unreadable: taken as a bad command line
+    for (int i = 1; i < nombre; ++i)
+        arguments.push_back(Utf8(argv[i]));
+    LocalFree(argv);
+    return arguments;
+}
+
+// The command line's options: the usage, or the unattended run. Returns the exit code.
+unsigned long ExecuterLigneDeCommande()
+{
+    const Options options = LireOptions(LireArguments());
+    if (options.valides && options.silencieux && !options.aide)
+        return ExecuterSansSurveillance(options);
+    // Unattended, nobody is there to close a box: the usage goes to standard output.
+    if (options.silencieux)
+        EcrireSortieStandard(TexteUsage());
+    else
+        MessageBoxW(nullptr, Utf16(TexteUsage()).c_str(), TitreApplication,
+                    MB_OK | (options.valides ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return options.valides ? 0 : CodeLigneDeCommandeInvalide;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    if (ArgumentsPresents(GetCommandLineW()))
+        return static_cast<int>(ExecuterLigneDeCommande());
+
     INITCOMMONCONTROLSEX controles{sizeof controles, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controles);
 

@@ -25,6 +25,8 @@ public:
     std::optional<std::string> erreurLancement;
     // The operator's answers to the prompts, in order; none left means Cancel.
     std::deque<std::optional<std::string>> reponses;
+    // How each awaited tool ends, in order; none left means it did not end in time.
+    std::deque<FinOutil> fins;
 
     ValeurRegistre LireValeurInstallation() override
     {
@@ -59,6 +61,16 @@ public:
         std::optional<std::string> reponse = reponses.front();
         reponses.pop_front();
         return reponse;
+    }
+
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override
+    {
+        journal_.evenements.push_back("attendre " + std::to_string(delai.count()) + " ms");
+        if (fins.empty())
+            return std::nullopt;
+        FinOutil fin = fins.front();
+        fins.pop_front();
+        return fin;
     }
 
     void Installer(const std::string& repertoire)

@@ -61,6 +61,7 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
 
 private:
     PlateformeWindows reel_;
