@@ -1,8 +1,10 @@
 // Stand-in for gsec.exe: appends to "arguments.txt" beside itself the argument vector it was
 // given, once as CommandLineToArgvW parses the command line and once as the C runtime does.
 // Each argument is written as hexadecimal UTF-8 so that blanks, quotes and line breaks survive.
-// When "sortie.txt" lies beside it ("CODE DELAI_MS"), it then waits that long and exits with
-// that code, as gsec does with its message number; it notes its end in "termine.txt".
+// When "sortie.txt" lies beside it ("CODE DELAI_MS", one pair per launch, the last pair serving
+// every later launch), it then waits that long and exits with that code, as gsec does with its
+// message number; it notes its end in "termine.txt". It also prints a few lines on its standard
+// output and error, as gsec prints its messages, when it was given them.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -37,10 +39,23 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     std::wstring dossier(chemin, longueur);
     dossier = dossier.substr(0, dossier.find_last_of(L'\\') + 1);
     // Read before the launch is recorded, so that a test may change it for the next launch.
+    // The launches that ended before this one choose its pair.
+    size_t rang = 0;
+    std::ifstream termine(std::filesystem::path(dossier + L"termine.txt"));
+    for (std::string ligne; std::getline(termine, ligne);)
+        ++rang;
     unsigned long code = 0;
     unsigned long delai = 0;
+    bool attendre = false;
     std::ifstream sortie(std::filesystem::path(dossier + L"sortie.txt"));
-    const bool attendre = static_cast<bool>(sortie >> code >> delai);
+    size_t i = 0;
+    for (unsigned long c = 0, d = 0; sortie >> c >> d; ++i) {
+        if (i <= rang) {
+            code = c;
+            delai = d;
+        }
+        attendre = true;
+    }
 
     std::string bloc = "lancement\nshell\n";
     int nombre = 0;
@@ -70,6 +85,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     DWORD ecrits = 0;
     WriteFile(h, bloc.data(), static_cast<DWORD>(bloc.size()), &ecrits, nullptr);
     CloseHandle(h);
+
+    const auto ecrire = [](DWORD quel, const std::string& texte) {
+        const HANDLE h = GetStdHandle(quel);
+        DWORD n = 0;
+        if (h && h != INVALID_HANDLE_VALUE)
+            WriteFile(h, texte.data(), static_cast<DWORD>(texte.size()), &n, nullptr);
+    };
+    ecrire(STD_OUTPUT_HANDLE, "gsec factice : lancement " + std::to_string(rang + 1) + "\r\n\r\n");
+    ecrire(STD_ERROR_HANDLE, "message d'erreur : code " + std::to_string(code) + "\n");
 
     if (!attendre)
         return 0;

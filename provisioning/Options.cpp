@@ -1,0 +1,67 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string Minuscules(std::string texte)
+{
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return texte;
+}
+
+}  // namespace
+
+Options LireOptions(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
+            options.valides = false;
+            continue;
+        }
+        const std::string nom = Minuscules(argument.substr(1));
+        if (nom == "silencieux") {
+            options.silencieux = true;
+        } else if (nom == "remplacer") {
+            options.remplacer = true;
+        } else if (nom == "?") {
+            options.aide = true;
+        } else if (nom == "journal" && i + 1 < arguments.size()) {
+            options.journal = arguments[++i];
+        } else {
+            options.valides = false;
+        }
+    }
+    if ((options.journal || options.remplacer) && !options.silencieux)
+        options.valides = false;
+    return options;
+}
+
+std::string TexteUsage()
+{
+    return "Usage : CreationTALV.exe [/silencieux [/journal FICHIER] [/remplacer]] [/?]\r\n"
+           "\r\n"
+           "Sans argument, la fenêtre s'ouvre.\r\n"
+           "/silencieux : une configuration avec l'identification par défaut, sans fenêtre ni question, "
+           "puis le programme se termine.\r\n"
+           "/journal FICHIER : ajoute les lignes du suivi à FICHIER (UTF-8), créé s'il n'existe pas.\r\n"
+           "/remplacer : si TALV existe déjà (code 19), lui donne le mot de passe de cette configuration.\r\n"
+           "/? : affiche cette aide.\r\n"
+           "\r\n"
+           "Codes de sortie :\r\n"
+           "0 : TALV créé (ou, avec /remplacer, son mot de passe remplacé)\r\n"
+           "1 à 999 : code de sortie de gsec (15 : identification refusée ou serveur injoignable, "
+           "19 : TALV existe déjà, 104 : droits insuffisants)\r\n"
+           "1000 : ligne de commande incorrecte, rien n'est exécuté\r\n"
+           "1001 : aucune installation de Firebird trouvée\r\n"
+           "1002 : aucun fichier sécurité trouvé\r\n"
+           "1003 : un réglage n'est pas enregistré\r\n"
+           "1004 : gsec n'a pas pu être lancé\r\n"
+           "1005 : gsec ne s'est pas terminé en 5 minutes\r\n"
+           "1006 : erreur inattendue (son texte est dans le journal)\r\n"
+           "1007 : le journal ne peut pas être ouvert, rien n'est exécuté\r\n";
+}

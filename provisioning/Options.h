@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line: none opens the window; /silencieux runs once with nobody at the screen.
+struct Options {
+    bool silencieux = false;
+    bool remplacer = false;
+    bool aide = false;
+    std::optional<std::string> journal;
+    bool valides = true;  // false: an unknown option, a missing value, or an option out of place
+};
+
+// The arguments after the program's name. Options start with "/" or "-", in any case.
+Options LireOptions(const std::vector<std::string>& arguments);
+
+// The usage, options and exit codes, in French.
+std::string TexteUsage();

@@ -1,0 +1,225 @@
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Configuration.h"
+#include "FaussePlateforme.h"
+#include "Options.h"
+
+namespace {
+
+const std::string Rep = "C:\\FB3";
+const std::string Ajout = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
+                          "-user SYSDBA -password masterkey -add TALV -pw SECRETS";
+const std::string Modification = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
+                                 "-user SYSDBA -password masterkey -modify TALV -pw SECRETS";
+const std::string Attente = "attendre 300000 ms";
+
+void Complete(FaussePlateforme& p)
+{
+    p.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "SECRETS"}};
+    p.Installer(Rep);
+    p.fichiers = {Rep + "\\security3.fdb"};
+}
+
+// What follows the launch line of a complete run.
+std::vector<std::string> Apres(const std::vector<std::string>& journal)
+{
+    const auto lancement = std::find(journal.begin(), journal.end(), Ajout);
+    return lancement == journal.end() ? std::vector<std::string>{} : std::vector<std::string>(lancement + 1, journal.end());
+}
+
+struct Cas {
+    const char* nom;
+    std::function<void(FaussePlateforme&)> preparer;
+    bool remplacer;
+    unsigned long code;
+    std::string derniere;             // the journal's last event
+    std::vector<std::string> apres;   // for a launched tool: what follows its launch
+};
+
+void PrintTo(const Cas& cas, std::ostream* os)
+{
+    *os << cas.nom;
+}
+
+const std::string Commande = ">   -- Commande exécutée";
+const std::string Fin = "> Fin de la configuration";
+const std::string Resultat = "> Résultat de la commande";
+const std::string Existant = ">   -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
+const std::string Remplacement = "> Remplacement du mot de passe de l'utilisateur TALV";
+
+std::vector<Cas> Tous()
+{
+    return {
+        {"cree_avec_la_sortie_de_gsec", [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {"", "ligne 1", "ligne 2"}}}; },
+         false, 0, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", ">   gsec : ligne 1",
+          ">   gsec : ligne 2"}},
+        {"pas_d_installation", [](FaussePlateforme& p) { p.reglages = {{"MotDePasseAdministrateur", "m"}}; }, false,
+         1001, ">   -- Impossible de déterminer du répertoire d'installation de Firebird", {}},
+        {"pas_de_fichier_securite", [](FaussePlateforme& p) { Complete(p); p.fichiers.clear(); }, false, 1002,
+         ">   -- Impossible de déterminer la version du fichier sécurité", {}},
+        {"reglage_non_enregistre", [](FaussePlateforme& p) { Complete(p); p.reglages.erase("MotDePasseCompte"); },
+         false, 1003,
+         ">   -- Réglage MotDePasseCompte non enregistré : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass",
+         {}},
+        {"lancement_impossible", [](FaussePlateforme& p) { Complete(p); p.erreurLancement = "Accès refusé."; }, false,
+         1004, ">   -- Impossible d'exécuter la commande : Accès refusé.", {}},
+        {"outil_sans_fin", Complete, false, 1005, "",
+         {Commande, Fin, Attente, ">   -- La commande ne s'est pas terminée en 5 minutes"}},
+        {"compte_existant_sans_remplacer", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {"exists"}}}; },
+         false, 19, "", {Commande, Fin, Attente, Resultat, Existant, ">   gsec : exists"}},
+        {"compte_existant_remplace", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {0, {"ok"}}}; }, true,
+         0, "",
+         {Commande, Fin, Attente, Resultat, Existant, Remplacement, Modification, Attente,
+          ">   -- Le mot de passe de l'utilisateur TALV a été remplacé", ">   gsec : ok"}},
+        {"remplacement_refuse", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {104, {}}}; }, true, 104,
+         "",
+         {Commande, Fin, Attente, Resultat, Existant, Remplacement, Modification, Attente,
+          ">   -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"}},
+        {"remplacement_sans_fin", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}}; }, true, 1005, "",
+         {Commande, Fin, Attente, Resultat, Existant, Remplacement, Modification, Attente,
+          ">   -- La commande ne s'est pas terminée en 5 minutes"}},
+        {"remplacer_sans_effet_hors_code_19", [](FaussePlateforme& p) { Complete(p); p.fins = {{15, {}}}; }, true, 15,
+         "", {Commande, Fin, Attente, Resultat, ">   -- Identification refusée ou serveur injoignable (code 15)"}},
+    };
+}
+
+class SansSurveillance : public ::testing::TestWithParam<Cas> {};
+
+TEST_P(SansSurveillance, CodeDeSortieEtSuivi)
+{
+    const Cas& cas = GetParam();
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    cas.preparer(plateforme);
+    EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, cas.remplacer), cas.code);
+    if (cas.apres.empty()) {
+        EXPECT_EQ(journal.evenements.back(), cas.derniere);
+        const bool lance = std::any_of(journal.evenements.begin(), journal.evenements.end(),
+                                       [](const std::string& e) { return e.rfind("lancer", 0) == 0; });
+        EXPECT_EQ(lance, cas.code == 1004);
+    } else {
+        EXPECT_EQ(Apres(journal.evenements), cas.apres);
+    }
+    // Nothing asked of the operator reaches the log, and no password either.
+    for (const std::string& e : journal.evenements) {
+        if (e.rfind("> ", 0) == 0) {
+            EXPECT_EQ(e.find("masterkey"), std::string::npos) << e;
+            EXPECT_EQ(e.find("SECRETS"), std::string::npos) << e;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tous, SansSurveillance, ::testing::ValuesIn(Tous()),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(CodeDeSortie, UnCodeParAboutissementEtLeCodeDeLOutilSinon)
+{
+    EXPECT_EQ(CodeDeSortie(Aboutissement::PasDInstallation, 0), 1001u);
+    EXPECT_EQ(CodeDeSortie(Aboutissement::PasDeFichierSecurite, 0), 1002u);
+    EXPECT_EQ(CodeDeSortie(Aboutissement::ReglageNonEnregistre, 0), 1003u);
+    EXPECT_EQ(CodeDeSortie(Aboutissement::LancementImpossible, 0), 1004u);
+    for (unsigned long code : {0ul, 15ul, 19ul, 104ul, 999ul})
+        EXPECT_EQ(CodeDeSortie(Aboutissement::OutilLance, code), code);
+}
+
+TEST(Remplacement, UneLigneParCodeDeSortie)
+{
+    const std::vector<std::pair<unsigned long, std::string>> cas = {
+        {0, "  -- Le mot de passe de l'utilisateur TALV a été remplacé"},
+        {15, "  -- Identification refusée ou serveur injoignable (code 15)"},
+        {104, "  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"},
+        {19, "  -- Échec de la commande (code 19)"},
+        {1, "  -- Échec de la commande (code 1)"},
+    };
+    for (const auto& [code, ligne] : cas)
+        EXPECT_EQ(LigneResultatRemplacement(code), ligne) << "code " << code;
+}
+
+// The passwords typed at the prompts serve the replacement too, without a second prompt.
+TEST(Remplacement, ReprendLesMotsDePasseSaisisSansRedemander)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Complete(plateforme);
+    plateforme.reglages.clear();
+    plateforme.reponses = {"A \"B\"", "CD EF"};
+    const auto execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
+    ASSERT_EQ(execution->aboutissement, Aboutissement::OutilLance);
+    journal.evenements.clear();
+    EXPECT_TRUE(RemplacerMotDePasse(plateforme, *execution, suivi));
+    EXPECT_EQ(journal.evenements,
+              (std::vector<std::string>{Remplacement,
+                                        "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
+                                        "-user SYSDBA -password \"A \\\"B\\\"\" -modify TALV -pw \"CD EF\""}));
+}
+
+TEST(Remplacement, UnLancementImpossibleDonneLaLigneDEchecSeule)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Complete(plateforme);
+    const auto execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
+    plateforme.erreurLancement = "Accès refusé.";
+    journal.evenements.clear();
+    EXPECT_FALSE(RemplacerMotDePasse(plateforme, *execution, suivi));
+    EXPECT_EQ(journal.evenements, (std::vector<std::string>{Remplacement, Modification,
+                                                            ">   -- Impossible d'exécuter la commande : Accès refusé."}));
+}
+
+TEST(Erreur, PointFinalSelonLeDernierCaractere)
+{
+    EXPECT_EQ(TexteErreur("Type de données incorrect pour 'DefaultInstance'"),
+              "Type de données incorrect pour 'DefaultInstance'");
+    EXPECT_EQ(TexteErreur("Erreur inattendue"), "Erreur inattendue.");
+    EXPECT_EQ(TexteErreur("Fini."), "Fini.");
+    EXPECT_EQ(TexteErreur("Déjà là é"), "Déjà là é.");
+    EXPECT_EQ(TexteErreur(""), "");
+}
+
+struct CasOptions {
+    std::vector<std::string> arguments;
+    bool valides, silencieux, remplacer, aide;
+    std::optional<std::string> journal;
+};
+
+TEST(Options, LigneDeCommande)
+{
+    const std::vector<CasOptions> cas = {
+        {{}, true, false, false, false, std::nullopt},
+        {{"/silencieux"}, true, true, false, false, std::nullopt},
+        {{"-SILENCIEUX", "/Journal", "C:\\j k.log"}, true, true, false, false, "C:\\j k.log"},
+        {{"/journal", "-x.log", "/silencieux"}, true, true, false, false, "-x.log"},
+        {{"/silencieux", "/remplacer"}, true, true, true, false, std::nullopt},
+        {{"/?"}, true, false, false, true, std::nullopt},
+        {{"-?"}, true, false, false, true, std::nullopt},
+        {{"/inconnue"}, false, false, false, false, std::nullopt},
+        {{"/silencieux", "/journal"}, false, true, false, false, std::nullopt},
+        {{"/journal", "j.log"}, false, false, false, false, "j.log"},
+        {{"/remplacer"}, false, false, true, false, std::nullopt},
+        {{"/silencieux", "texte"}, false, true, false, false, std::nullopt},
+        {{"/"}, false, false, false, false, std::nullopt},
+    };
+    for (const CasOptions& c : cas) {
+        const Options o = LireOptions(c.arguments);
+        std::string nom;
+        for (const std::string& a : c.arguments)
+            nom += a + " ";
+        EXPECT_EQ(o.valides, c.valides) << nom;
+        EXPECT_EQ(o.silencieux, c.silencieux) << nom;
+        EXPECT_EQ(o.remplacer, c.remplacer) << nom;
+        EXPECT_EQ(o.aide, c.aide) << nom;
+        EXPECT_EQ(o.journal, c.journal) << nom;
+    }
+}
+
+}  // namespace
