@@ -163,4 +163,29 @@ TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
     EXPECT_FALSE(MessageSysteme(ERROR_PATH_NOT_FOUND).empty());
 }
 
+// Unattended, a tool that outlives the deadline is left running and reported as not ended;
+// one that ends in time gives its code and its output, hostile arguments still exact.
+TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
+{
+    const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
+    std::ofstream(dossier() / "sortie.txt") << "5 3000\n";
+    PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
+    const std::string programme = rep + "\\gsec.exe";
+    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\"), std::nullopt);
+    EXPECT_EQ(plateforme.AttendreOutil(std::chrono::milliseconds(500)), std::nullopt);
+    EXPECT_FALSE(fs::exists(dossier() / "termine.txt")) << "l'outil a été arrêté ou attendu";
+    ASSERT_TRUE(AttendreQue([&] { return fs::exists(dossier() / "termine.txt"); })) << "l'outil laissé n'a pas fini";
+
+    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\"), std::nullopt);
+    const std::optional<FinOutil> fin = plateforme.AttendreOutil(std::chrono::seconds(30));
+    ASSERT_TRUE(fin.has_value());
+    EXPECT_EQ(fin->code, 5u);
+    EXPECT_EQ(fin->sortie, (std::vector<std::string>{"gsec factice : lancement 2", "", "message d'erreur : code 5"}));
+    const auto lancements = LireLancements(dossier());
+    ASSERT_EQ(lancements.size(), 2u);
+    const std::vector<std::string> attendu = {"-pw", "a \"b\"", "x\\"};
+    EXPECT_EQ(lancements[1].shell, attendu);
+    EXPECT_EQ(lancements[1].crt, attendu);
+}
+
 }  // namespace
