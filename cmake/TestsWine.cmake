@@ -68,6 +68,14 @@ foreach(arch IN LISTS ARCHITECTURES)
             FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
             TIMEOUT ${DELAI_TEST})
     endforeach()
+    foreach(disposition 3 2.5)
+        set(test "bout_en_bout.${arch}.sans_surveillance.${disposition}")
+        add_test(NAME "${test}"
+                 COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/sans-surveillance" "${CMAKE_BINARY_DIR}" ${arch} ${disposition})
+        set_tests_properties("${test}" PROPERTIES
+            FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
+            TIMEOUT ${DELAI_TEST})
+    endforeach()
     add_test(NAME bout_en_bout.${arch}.rien_ne_reste
              COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/rien-ne-reste" "${CMAKE_BINARY_DIR}" ${arch})
     set_tests_properties(bout_en_bout.${arch}.rien_ne_reste PROPERTIES

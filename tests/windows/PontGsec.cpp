@@ -2,11 +2,14 @@
 // (scripts/pont-gsec) beside it as pont-unix.exe. Wine gives no process handle for a Unix
 // program, so this one starts it with its own arguments, unchanged, behind the name of a file
 // in which the Unix side writes gsec's exit code; it waits for that file and exits with that code.
+// Wine does not connect a Unix program's output to Windows handles: gsec's messages come in a
+// second file, written before the code, and go to this side's standard output.
 #include <windows.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -61,7 +64,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     int code = 1002;
     std::ifstream(resultat) >> code;
+    const std::filesystem::path messages = dossier / (nom + L".sortie");
+    std::ifstream lecture(messages, std::ios::binary);
+    const std::string texte((std::istreambuf_iterator<char>(lecture)), std::istreambuf_iterator<char>());
+    lecture.close();
+    const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD ecrits = 0;
+    if (sortie && sortie != INVALID_HANDLE_VALUE && !texte.empty())
+        WriteFile(sortie, texte.data(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
     std::error_code ignoree;
     std::filesystem::remove(resultat, ignoree);
+    std::filesystem::remove(messages, ignoree);
     return code;
 }
