@@ -411,15 +411,17 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void TForm1::SignalerErreur(const std::string& message)
+std::wstring TForm1::TitreDeLApplication() const
 {
-    std::wstring texte = Utf16(message);
-    if (!texte.empty() && texte.back() > L'.')
-        texte += L'.';
     const HWND application = GetWindow(hwnd(), GW_OWNER);
     std::wstring titre(256, L'\0');
     titre.resize(static_cast<size_t>(GetWindowTextW(application, titre.data(), static_cast<int>(titre.size()))));
-    MessageBoxW(hwnd(), texte.c_str(), titre.c_str(), MB_OK | MB_ICONSTOP);
+    return titre;
+}
+
+void TForm1::SignalerErreur(const std::string& message)
+{
+    MessageBoxW(hwnd(), Utf16(TexteErreur(message)).c_str(), TitreDeLApplication().c_str(), MB_OK | MB_ICONSTOP);
 }
 
 void TForm1::CheckBox1Click()
@@ -433,26 +435,53 @@ void TForm1::CheckBox1Click()
 
 void TForm1::BoutonCreerClick()
 {
-    // A new run: whatever an earlier tool reports no longer belongs in the log.
+    // A new run: whatever an earlier tool reports no longer belongs in the log, and the earlier
+    // run's passwords are wiped.
     plateforme_.OublierProcessus();
+    execution_.reset();
+    remplacementEnCours_ = false;
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     std::string motDePasse = Utf8(Texte(IdLabeledEdit2));
     try {
-        DemarrerConfiguration(plateforme_, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse, suivi);
+        execution_ = DemarrerConfiguration(plateforme_, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse, suivi);
     } catch (...) {
-        SecureZeroMemory(motDePasse.data(), motDePasse.size());
+        EffacerSecret(motDePasse);
         throw;
     }
-    SecureZeroMemory(motDePasse.data(), motDePasse.size());
+    EffacerSecret(motDePasse);
+    if (execution_->aboutissement != Aboutissement::OutilLance)
+        execution_.reset();
 }
 
 void TForm1::OutilTermine()
 {
-    if (const std::optional<unsigned long> code = plateforme_.RecevoirCodeDeSortie()) {
-        SuiviMemo suivi(Controle(IdMemo1));
-        AjouterResultat(suivi, *code);
+    const std::optional<unsigned long> code = plateforme_.RecevoirCodeDeSortie();
+    if (!code)
+        return;
+    SuiviMemo suivi(Controle(IdMemo1));
+    if (remplacementEnCours_) {
+        remplacementEnCours_ = false;
+        suivi.Ajouter(LigneResultatRemplacement(*code));
+        return;
     }
+    AjouterResultat(suivi, *code);
+    if (*code == CodeCompteExistant && execution_)
+        ProposerRemplacement();
+    execution_.reset();
+}
+
+// The account exists: with the operator's consent, it takes this run's password.
+void TForm1::ProposerRemplacement()
+{
+    const int reponse = MessageBoxW(hwnd(),
+                                    L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
+                                    L"Lui donner le mot de passe de cette configuration ?",
+                                    TitreDeLApplication().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    if (reponse != IDYES || !execution_)
+        return;
+    SuiviMemo suivi(Controle(IdMemo1));
+    remplacementEnCours_ = RemplacerMotDePasse(plateforme_, *execution_, suivi);
 }
 
 void TForm1::BoutonQuitterClick()

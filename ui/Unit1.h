@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Configuration.h"
 #include "Controles.h"
 #include "Fenetre.h"
 #include "Gdi.h"
@@ -49,6 +50,8 @@ private:
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
     void OutilTermine();
+    void ProposerRemplacement();
+    std::wstring TitreDeLApplication() const;
 
     HINSTANCE instance_;
     PlateformeWindows& plateforme_;
@@ -60,4 +63,7 @@ private:
     std::map<int, HWND> controles_;
     HWND infoBulle_ = nullptr;
     HWND focus_ = nullptr;
+    // The run whose tool is awaited, kept with its passwords until its verdict is acted on.
+    std::unique_ptr<Execution> execution_;
+    bool remplacementEnCours_ = false;
 };

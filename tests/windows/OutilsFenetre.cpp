@@ -381,3 +381,35 @@ void Annuler(const Demande& demande)
     PostMessageW(demande.dialogue, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(demande.dialogue, IDCANCEL)));
 }
+
+Question AttendreQuestion(DWORD processId, std::chrono::milliseconds delai)
+{
+    Question question;
+    AttendreQue([&] {
+        const HWND boite = FenetreDuProcessus(processId, L"#32770");
+        if (!boite || !GetDlgItem(boite, IDYES) || !GetDlgItem(boite, IDNO))
+            return false;
+        question.boite = boite;
+        return true;
+    }, delai);
+    if (!question.boite)
+        return question;
+    question.titre = TexteFenetre(question.boite);
+    question.texte = TexteFenetre(GetDlgItem(question.boite, 0xFFFF));
+    question.proprietaire = GetWindow(question.boite, GW_OWNER);
+    Enfants enfants;
+    EnumChildWindows(question.boite, AjouterEnfant, reinterpret_cast<LPARAM>(&enfants));
+    for (HWND enfant : enfants.fenetres) {
+        if (_wcsicmp(Classe(enfant).c_str(), L"Static") == 0 && (GetWindowLongW(enfant, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            question.icone = enfant;
+    }
+    question.nonParDefaut = (GetWindowLongW(GetDlgItem(question.boite, IDNO), GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON;
+    return question;
+}
+
+void RepondreQuestion(const Question& question, bool oui)
+{
+    const int bouton = oui ? IDYES : IDNO;
+    PostMessageW(question.boite, WM_COMMAND, MAKEWPARAM(bouton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(question.boite, bouton)));
+}

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -66,3 +67,17 @@ Demande AttendreDemande(DWORD processId);
 // Types the password into the prompt and presses OK, or presses Cancel.
 void Repondre(const Demande& demande, const std::wstring& motDePasse);
 void Annuler(const Demande& demande);
+
+// A Yes/No question box shown by the process, as the tests see it.
+struct Question {
+    HWND boite = nullptr;
+    std::wstring titre;
+    std::wstring texte;
+    HWND proprietaire = nullptr;
+    HWND icone = nullptr;       // the control that shows its icon
+    bool nonParDefaut = false;  // "Non" is the default button
+};
+// The question that the process shows, if any, before the deadline.
+Question AttendreQuestion(DWORD processId, std::chrono::milliseconds delai = std::chrono::seconds(30));
+// Presses "Oui" or "Non".
+void RepondreQuestion(const Question& question, bool oui);

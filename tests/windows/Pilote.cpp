@@ -6,7 +6,8 @@
 // the log, then quits the program with Alt+Q.
 // With --reponses, each line of standard input answers one credential prompt, in order.
 // With --capturer-demande, the picture is that of the first prompt over the window, which is
-// then cancelled.
+// then cancelled. When the account exists, the question that follows is answered "Non", or
+// "Oui" with --remplacer, whose outcome is then awaited.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -90,6 +91,7 @@ int wmain(int argc, wchar_t** argv)
     bool demarrer = false;
     bool reponses = false;
     bool capturerDemande = false;
+    bool remplacer = false;
     const wchar_t* utilisateur = nullptr;
     const wchar_t* motDePasse = nullptr;
     for (int i = 2; i < argc; ++i) {
@@ -98,6 +100,8 @@ int wmain(int argc, wchar_t** argv)
             demarrer = true;
         } else if (option == L"--reponses") {
             reponses = true;
+        } else if (option == L"--remplacer") {
+            remplacer = true;
         } else if (option == L"--capturer-demande") {
             demarrer = capturerDemande = true;
         } else if (option == L"--saisie" && i + 2 < argc) {
@@ -158,6 +162,22 @@ int wmain(int argc, wchar_t** argv)
             if (!AttendreQue([&] { return RunTerminee(programme.LignesDuSuivi()); }, std::chrono::minutes(4))) {
                 std::fputs("la run ne s'est pas terminée\n", stderr);
                 return 1;
+            }
+            if (programme.LignesDuSuivi().back() ==
+                L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)") {
+                const Question question = AttendreQuestion(programme.ProcessId());
+                if (!question.boite)
+                    throw std::runtime_error("aucune question sur l'utilisateur existant");
+                RepondreQuestion(question, remplacer);
+                if (!AttendreQue([&] { return !IsWindow(question.boite); }))
+                    throw std::runtime_error("la question ne se ferme pas");
+                const auto remplacementTermine = [&] {
+                    const std::vector<std::wstring> lignes = programme.LignesDuSuivi();
+                    return lignes.size() >= 2 &&
+                           lignes[lignes.size() - 2] == L"Remplacement du mot de passe de l'utilisateur TALV";
+                };
+                if (remplacer && !AttendreQue(remplacementTermine, std::chrono::minutes(4)))
+                    throw std::runtime_error("le remplacement ne s'est pas terminé");
             }
         }
         if (!capturerDemande && !CapturerAvecInfoBulle(programme, argv[1])) {

@@ -28,6 +28,8 @@ protected:
     {
         std::ofstream(Bin() / "sortie.txt") << code << " " << delaiMs << "\n";
     }
+    // One "CODE DELAI_MS" pair per launch, in order.
+    void Sorties(const std::string& paires) const { std::ofstream(Bin() / "sortie.txt") << paires << "\n"; }
     size_t Termines() const
     {
         std::ifstream fichier(Bin() / "termine.txt");
@@ -163,6 +165,125 @@ TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
     const auto lignes = AttendreLignes(p, 6);
     ASSERT_EQ(lignes.size(), 6u);
     EXPECT_EQ(lignes[5].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), lignes);
+}
+
+// An existing account: the question, and with "Oui" the same command with -modify.
+const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
+const std::wstring Remplacement = L"Remplacement du mot de passe de l'utilisateur TALV";
+
+std::vector<std::string> AvecModify(std::vector<std::string> arguments)
+{
+    for (std::string& argument : arguments) {
+        if (argument == "-add")
+            argument = "-modify";
+    }
+    return arguments;
+}
+
+struct CasRemplacement {
+    unsigned long code;
+    const wchar_t* ligne;
+};
+
+class RemplacementParCode : public Outil, public ::testing::WithParamInterface<CasRemplacement> {};
+
+TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
+{
+    Sorties("19 0 " + std::to_string(GetParam().code) + " 0");
+    ProgrammeLance p;
+    Appuyer(p);
+    ASSERT_EQ(AttendreLignes(p, 9), AvecResultat(Existant));
+    Annoncer("la question sur l'utilisateur existant");
+    const Question question = AttendreQuestion(p.ProcessId());
+    ASSERT_NE(question.boite, nullptr);
+    EXPECT_EQ(question.titre, L"Création de l'utilisateur Firebird TALV");
+    EXPECT_EQ(question.texte, L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
+                              L"Lui donner le mot de passe de cette configuration ?");
+    EXPECT_EQ(question.proprietaire, p.fenetre());
+    EXPECT_TRUE(AttendreQue([&] { return AfficheIcone(question.icone, LoadIconW(nullptr, IDI_QUESTION)); },
+                            std::chrono::seconds(10)))
+        << "pas l'icône de question";
+    EXPECT_TRUE(question.nonParDefaut);
+    RepondreQuestion(question, true);
+
+    std::vector<std::wstring> attendu = AvecResultat(Existant);
+    attendu.push_back(Remplacement);
+    attendu.push_back(GetParam().ligne);
+    EXPECT_EQ(AttendreLignes(p, 11), attendu);
+    const auto lancements = AttendreLancements(Bin(), 2);
+    ASSERT_EQ(lancements.size(), 2u);
+    EXPECT_EQ(lancements[1].shell, AvecModify(lancements[0].shell));
+    EXPECT_EQ(lancements[1].crt, AvecModify(lancements[0].crt));
+    EXPECT_EQ(lancements[0].shell[6], "-add");
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), attendu);
+    EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "seconde question";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, RemplacementParCode,
+    ::testing::Values(CasRemplacement{0, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé"},
+                      CasRemplacement{15, L"  -- Identification refusée ou serveur injoignable (code 15)"},
+                      CasRemplacement{104, L"  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"},
+                      CasRemplacement{19, L"  -- Échec de la commande (code 19)"}),
+    [](const auto& info) { return "code_" + std::to_string(info.param.code); });
+
+TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
+{
+    Sorties("19 0 0 0");
+    ProgrammeLance p;
+    Appuyer(p);
+    ASSERT_EQ(AttendreLignes(p, 9), AvecResultat(Existant));
+    Annoncer("la question sur l'utilisateur existant");
+    const Question question = AttendreQuestion(p.ProcessId());
+    ASSERT_NE(question.boite, nullptr);
+    RepondreQuestion(question, false);
+    ASSERT_TRUE(AttendreQue([&] { return !IsWindow(question.boite); }));
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), AvecResultat(Existant));
+    EXPECT_EQ(LireLancements(Bin()).size(), 1u);
+
+    // The next press is a run of its own: the second pair answers it with 0.
+    Appuyer(p);
+    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(L"  -- L'utilisateur TALV a été créé"));
+    const auto lancements = AttendreLancements(Bin(), 2);
+    ASSERT_EQ(lancements.size(), 2u);
+    EXPECT_EQ(lancements[1].shell, lancements[0].shell) << "la nouvelle run doit ajouter, pas modifier";
+}
+
+TEST_F(Outil, AucuneQuestionHorsDuCode19)
+{
+    for (unsigned long code : {0ul, 15ul}) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        Sortie(code, 0);
+        ProgrammeLance p;
+        Appuyer(p);
+        ASSERT_EQ(AttendreLignes(p, 9).size(), 9u);
+        EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::seconds(2)).boite, nullptr);
+        EXPECT_EQ(p.LignesDuSuivi().size(), 9u);
+    }
+}
+
+TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
+{
+    Sortie(19, 0);
+    ProgrammeLance p;
+    Appuyer(p);
+    ASSERT_EQ(AttendreLignes(p, 9), AvecResultat(Existant));
+    Annoncer("la question sur l'utilisateur existant");
+    const Question question = AttendreQuestion(p.ProcessId());
+    ASSERT_NE(question.boite, nullptr);
+    ASSERT_TRUE(AttendreQue([&] {
+        std::error_code e;
+        return fs::remove(Bin() / "gsec.exe", e);
+    })) << "gsec.exe ne s'efface pas";
+    RepondreQuestion(question, true);
+    const auto lignes = AttendreLignes(p, 11);
+    ASSERT_EQ(lignes.size(), 11u);
+    EXPECT_EQ(lignes[9], Remplacement);
+    EXPECT_EQ(lignes[10].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[10]);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
