@@ -58,7 +58,7 @@ set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEO
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
 foreach(arch IN LISTS ARCHITECTURES)
-    foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "serveur-arrete 3" "demande 3")
+    foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "remplacer 3" "remplacer 2.5" "serveur-arrete 3" "demande 3")
         string(REPLACE " " ";" arguments "${cas}")
         string(REPLACE " " "." nom "${cas}")
         set(test "bout_en_bout.${arch}.${nom}")

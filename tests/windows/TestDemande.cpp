@@ -184,4 +184,33 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
                                                               "-pw", "ABCDEFG"}));
 }
 
+// The passwords typed for a run serve its replacement too: no second prompt.
+TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
+{
+    std::ofstream(Bin() / "sortie.txt") << "19 0 0 0\n";
+    ProgrammeLance p;
+    Appuyer(p);
+    const Demande administrateur = AttendreDemande(p.ProcessId());
+    Repondre(administrateur, L"ADMIN saisi");
+    ASSERT_TRUE(AttendreQue([&] { return !IsWindow(administrateur.dialogue); }));
+    const Demande compte = AttendreDemande(p.ProcessId());
+    Repondre(compte, L"COMPTE\"saisi");
+    Annoncer("la question sur l'utilisateur existant");
+    const Question question = AttendreQuestion(p.ProcessId());
+    ASSERT_NE(question.boite, nullptr);
+    RepondreQuestion(question, true);
+    EXPECT_EQ(AttendreFin(p, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé").size(), 11u);
+    EXPECT_EQ(FenetreDuProcessus(p.ProcessId(), L"#32770"), nullptr) << "une seconde demande";
+    const auto lancements = AttendreLancements(Bin(), 2);
+    ASSERT_EQ(lancements.size(), 2u);
+    const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
+                                                "-user", "SYSDBA", "-password", "ADMIN saisi",
+                                                "-modify", "TALV", "-pw", "COMPTE\"saisi"};
+    EXPECT_EQ(lancements[1].shell, arguments);
+    EXPECT_EQ(lancements[1].crt, arguments);
+    ASSERT_TRUE(AttendreQue([&] { return fs::exists(Bin() / "termine.txt"); }));
+    fs::remove(Bin() / "sortie.txt");
+    fs::remove(Bin() / "termine.txt");
+}
+
 }  // namespace
