@@ -57,28 +57,22 @@ add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-s
 set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEOUT ${DELAI_TEST})
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
+# One end-to-end case: a script of tests/bout-en-bout with the build, the architecture and its arguments.
+function(ajouter_bout_en_bout test script)
+    add_test(NAME "${test}" COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/${script}" "${CMAKE_BINARY_DIR}" ${ARGN})
+    set_tests_properties("${test}" PROPERTIES
+        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
+        TIMEOUT ${DELAI_TEST})
+endfunction()
 foreach(arch IN LISTS ARCHITECTURES)
-    foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "remplacer 3" "remplacer 2.5" "serveur-arrete 3" "demande 3")
+    foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "deja-existant 3" "remplacer 3" "remplacer 2.5"
+                "serveur-arrete 3" "demande 3")
         string(REPLACE " " ";" arguments "${cas}")
         string(REPLACE " " "." nom "${cas}")
-        set(test "bout_en_bout.${arch}.${nom}")
-        add_test(NAME "${test}"
-                 COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/cas" "${CMAKE_BINARY_DIR}" ${arch} ${arguments})
-        set_tests_properties("${test}" PROPERTIES
-            FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
-            TIMEOUT ${DELAI_TEST})
+        ajouter_bout_en_bout("bout_en_bout.${arch}.${nom}" cas ${arch} ${arguments})
     endforeach()
     foreach(disposition 3 2.5)
-        set(test "bout_en_bout.${arch}.sans_surveillance.${disposition}")
-        add_test(NAME "${test}"
-                 COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/sans-surveillance" "${CMAKE_BINARY_DIR}" ${arch} ${disposition})
-        set_tests_properties("${test}" PROPERTIES
-            FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
-            TIMEOUT ${DELAI_TEST})
+        ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${disposition}" sans-surveillance ${arch} ${disposition})
     endforeach()
-    add_test(NAME bout_en_bout.${arch}.rien_ne_reste
-             COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/rien-ne-reste" "${CMAKE_BINARY_DIR}" ${arch})
-    set_tests_properties(bout_en_bout.${arch}.rien_ne_reste PROPERTIES
-        FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
-            TIMEOUT ${DELAI_TEST})
+    ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" rien-ne-reste ${arch})
 endforeach()

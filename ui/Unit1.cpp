@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "Configuration.h"
 #include "Identifiants.h"
@@ -450,38 +451,40 @@ void TForm1::BoutonCreerClick()
         throw;
     }
     EffacerSecret(motDePasse);
-    if (execution_->aboutissement != Aboutissement::OutilLance)
+    // Kept only while its tool is awaited.
+    if (execution_->aboutissement != Aboutissement::OutilLance || !plateforme_.ProcessusAttendu())
         execution_.reset();
 }
 
 void TForm1::OutilTermine()
 {
     const std::optional<unsigned long> code = plateforme_.RecevoirCodeDeSortie();
+    // The run's passwords go once its tool's end is handled, whatever comes of it.
+    const std::unique_ptr<Execution> execution = std::move(execution_);
+    const bool remplacement = std::exchange(remplacementEnCours_, false);
     if (!code)
         return;
     SuiviMemo suivi(Controle(IdMemo1));
-    if (remplacementEnCours_) {
-        remplacementEnCours_ = false;
+    if (remplacement) {
         suivi.Ajouter(LigneResultatRemplacement(*code));
         return;
     }
     AjouterResultat(suivi, *code);
-    if (*code == CodeCompteExistant && execution_)
-        ProposerRemplacement();
-    execution_.reset();
+    if (*code == CodeCompteExistant && execution)
+        ProposerRemplacement(*execution);
 }
 
 // The account exists: with the operator's consent, it takes this run's password.
-void TForm1::ProposerRemplacement()
+void TForm1::ProposerRemplacement(const Execution& execution)
 {
     const int reponse = MessageBoxW(hwnd(),
                                     L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
                                     L"Lui donner le mot de passe de cette configuration ?",
                                     TitreDeLApplication().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    if (reponse != IDYES || !execution_)
+    if (reponse != IDYES)
         return;
     SuiviMemo suivi(Controle(IdMemo1));
-    remplacementEnCours_ = RemplacerMotDePasse(plateforme_, *execution_, suivi);
+    remplacementEnCours_ = RemplacerMotDePasse(plateforme_, execution, suivi);
 }
 
 void TForm1::BoutonQuitterClick()

@@ -50,7 +50,7 @@ private:
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
     void OutilTermine();
-    void ProposerRemplacement();
+    void ProposerRemplacement(const Execution& execution);
     std::wstring TitreDeLApplication() const;
 
     HINSTANCE instance_;

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <vector>
@@ -25,6 +26,7 @@ struct Compteurs {
     DWORD user = 0;
     size_t handlesSysteme = 0;
     size_t fenetres = 0;
+    std::wstring classes;  // of those windows, for the report
     size_t memoire = 0;
 };
 
@@ -63,11 +65,16 @@ size_t HandlesDuProcessus(DWORD pid)
 struct Comptage {
     DWORD pid;
     size_t fenetres;
+    std::wstring classes;
 };
 
-BOOL CALLBACK CompterEnfant(HWND, LPARAM parametre)
+BOOL CALLBACK CompterEnfant(HWND hwnd, LPARAM parametre)
 {
-    ++reinterpret_cast<Comptage*>(parametre)->fenetres;
+    auto* c = reinterpret_cast<Comptage*>(parametre);
+    ++c->fenetres;
+    wchar_t classe[64] = {};
+    GetClassNameW(hwnd, classe, 64);
+    c->classes += std::wstring(classe) + L" ";
     return TRUE;
 }
 
@@ -77,7 +84,7 @@ BOOL CALLBACK CompterFenetre(HWND hwnd, LPARAM parametre)
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     if (pid == c->pid) {
-        ++c->fenetres;
+        CompterEnfant(hwnd, parametre);
         EnumChildWindows(hwnd, CompterEnfant, parametre);
     }
     return TRUE;
@@ -91,9 +98,10 @@ Compteurs Lire(HANDLE processus)
     c.user = GetGuiResources(processus, GR_USEROBJECTS);
     const DWORD pid = GetProcessId(processus);
     c.handlesSysteme = HandlesDuProcessus(pid);
-    Comptage comptage{pid, 0};
+    Comptage comptage{pid, 0, {}};
     EnumWindows(CompterFenetre, reinterpret_cast<LPARAM>(&comptage));
     c.fenetres = comptage.fenetres;
+    c.classes = comptage.classes;
     PROCESS_MEMORY_COUNTERS_EX memoire{};
     memoire.cb = sizeof memoire;
     GetProcessMemoryInfo(processus, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memoire), sizeof memoire);
@@ -120,7 +128,7 @@ void ExpectPlat(const Compteurs& avant, const Compteurs& apres)
     EXPECT_LE(apres.gdi, avant.gdi + 16);
     EXPECT_LE(apres.user, avant.user + 16);
     EXPECT_LE(apres.handlesSysteme, avant.handlesSysteme + 16);
-    EXPECT_LE(apres.fenetres, avant.fenetres);
+    EXPECT_LE(apres.fenetres, avant.fenetres) << Utf8(avant.classes) << "\n-> " << Utf8(apres.classes);
     EXPECT_LE(apres.memoire, avant.memoire + 2 * 1024 * 1024);
 }
 
@@ -135,6 +143,9 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     const auto appuyer = [&] { SendMessageW(bouton, BM_CLICK, 0, 0); };
 
     appuyer();  // what is made once, on first use, is not a leak
+    // The tooltips are made once the window has shown, by a message it posts to itself.
+    ASSERT_TRUE(AttendreQue([&] { return Lire(processus).classes.find(TOOLTIPS_CLASSW) != std::wstring::npos; }))
+        << "les info-bulles n'ont pas été créées";
     const Compteurs debut = Lire(processus);
     Afficher("après 1 appui", debut);
     for (int i = 0; i < 1000; ++i)

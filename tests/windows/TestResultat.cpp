@@ -68,6 +68,15 @@ protected:
         ASSERT_NE(SendMessageTimeoutW(p.fenetre(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &resultat), 0);
     }
     static void Appuyer(const ProgrammeLance& p) { SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0); }
+    // A press whose tool answers 19: the verdict, then the question that follows it.
+    Question QuestionApresLeCode19(const ProgrammeLance& p) const
+    {
+        Appuyer(p);
+        EXPECT_EQ(AttendreLignes(p, 9),
+                  AvecResultat(L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"));
+        Annoncer("la question sur l'utilisateur existant");
+        return AttendreQuestion(p.ProcessId());
+    }
 
     InstallationFactice installation;
     std::wstring repertoire;
@@ -193,10 +202,7 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
 {
     Sorties("19 0 " + std::to_string(GetParam().code) + " 0");
     ProgrammeLance p;
-    Appuyer(p);
-    ASSERT_EQ(AttendreLignes(p, 9), AvecResultat(Existant));
-    Annoncer("la question sur l'utilisateur existant");
-    const Question question = AttendreQuestion(p.ProcessId());
+    const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
     EXPECT_EQ(question.titre, L"Création de l'utilisateur Firebird TALV");
     EXPECT_EQ(question.texte, L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
@@ -234,10 +240,7 @@ TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
 {
     Sorties("19 0 0 0");
     ProgrammeLance p;
-    Appuyer(p);
-    ASSERT_EQ(AttendreLignes(p, 9), AvecResultat(Existant));
-    Annoncer("la question sur l'utilisateur existant");
-    const Question question = AttendreQuestion(p.ProcessId());
+    const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, false);
     ASSERT_TRUE(AttendreQue([&] { return !IsWindow(question.boite); }));
@@ -270,10 +273,7 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
 {
     Sortie(19, 0);
     ProgrammeLance p;
-    Appuyer(p);
-    ASSERT_EQ(AttendreLignes(p, 9), AvecResultat(Existant));
-    Annoncer("la question sur l'utilisateur existant");
-    const Question question = AttendreQuestion(p.ProcessId());
+    const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
     ASSERT_TRUE(AttendreQue([&] {
         std::error_code e;
