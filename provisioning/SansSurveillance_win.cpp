@@ -79,6 +79,13 @@ void EcrireSortieStandard(const std::string& texte)
 
 unsigned long ExecuterSansSurveillance(const Options& options)
 {
+    // gsec gets its own pipe and nothing else: a tool left running must not keep the deployment
+    // agent's output open, wherever the system lets every inheritable handle through.
+    for (const DWORD quel : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE h = GetStdHandle(quel);
+        if (h && h != INVALID_HANDLE_VALUE)
+            SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
+    }
     SuiviJournal suivi;
     if (options.journal) {
         if (const std::optional<std::string> erreur = suivi.OuvrirFichier(*options.journal)) {

@@ -23,6 +23,10 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 2; i < argc; ++i)
         ligne += (i > 2 ? L" " : L"") + Utf16(ArgumentEntreGuillemets(Utf8(argv[i])));
     ProcessusEnfant programme(ligne, argv[1]);
+    if (!programme.Demarre()) {
+        std::fputs("le programme ne démarre pas, ou sa sortie ne peut être créée\n", stderr);
+        return 1;
+    }
     unsigned long code = 0;
     if (!programme.Attendre(code, std::chrono::minutes(10))) {
         std::fputs("le programme n'a pas fini\n", stderr);

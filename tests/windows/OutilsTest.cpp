@@ -38,6 +38,8 @@ ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::f
         SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
         fichier = CreateFileW(sortie.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heritable, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (fichier == INVALID_HANDLE_VALUE)
+            return;  // not started: the output would land elsewhere, or nowhere
         si.dwFlags = STARTF_USESTDHANDLES;
         si.hStdInput = nullptr;
         si.hStdOutput = fichier;

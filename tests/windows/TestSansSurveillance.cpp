@@ -83,10 +83,12 @@ protected:
     // Runs the program with these arguments, its output in a file, and watches for any window.
     Fin Executer(const std::wstring& arguments) const
     {
-        const fs::path sortie = journaux.chemin() / L"sortie-standard.txt";
+        // A file of its own per run: one still held by an earlier run must not pass for this one's.
+        const fs::path sortie = journaux.chemin() / (L"sortie-standard-" + std::to_wstring(++executions_) + L".txt");
         const std::wstring exe = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
         ProcessusEnfant programme(L"\"" + exe + L"\" " + arguments, sortie);
         Fin fin;
+        EXPECT_TRUE(programme.Demarre()) << "CreationTALV.exe ne démarre pas";
         if (!programme.Demarre())
             return fin;
         Annoncer("la fin de CreationTALV.exe " + Utf8(arguments));
@@ -128,6 +130,7 @@ protected:
     InstallationFactice installation;
     std::string repertoire;
     DossierTemporaire journaux{L"journaux é"};
+    mutable int executions_ = 0;
 };
 
 struct CasCode {
