@@ -80,6 +80,33 @@ struct Effaceur {
     ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
 };
 
+// The tool's output as lines. gsec writes in the console's code page; the bridge to a Unix
+// gsec, in UTF-8.
+std::vector<std::string> Lignes(const std::string& octets)
+{
+    const int taille = static_cast<int>(octets.size());
+    const UINT page = octets.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, octets.data(), taille,
+                                                            nullptr, 0) > 0
+                          ? CP_UTF8
+                          : CP_OEMCP;
+    std::wstring texte(octets.size(), L'\0');
+    texte.resize(static_cast<size_t>(
+        MultiByteToWideChar(page, 0, octets.data(), taille, texte.data(), static_cast<int>(texte.size()))));
+    std::vector<std::string> lignes;
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        size_t fin = texte.find(L'\n', debut);
+        if (fin == std::wstring::npos)
+            fin = texte.size();
+        std::wstring ligne = texte.substr(debut, fin - debut);
+        while (!ligne.empty() && ligne.back() == L'\r')
+            ligne.pop_back();
+        lignes.push_back(Utf8(ligne));
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
 // CreateProcess takes at most 32,767 characters, the terminating NUL included; beyond that
 // the shell cuts the line silently.
 constexpr size_t LongueurMaximaleLigneCommande = 32767;
@@ -250,28 +277,7 @@ std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::millisecon
     const std::optional<unsigned long> code = RecevoirCodeDeSortie();
     if (!code)
         return std::nullopt;
-    FinOutil fin{*code, {}};
-    // gsec writes in the console's code page; the bridge to a Unix gsec, in UTF-8.
-    const UINT page =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, octets.data(), static_cast<int>(octets.size()), nullptr, 0) > 0 ||
-                octets.empty()
-            ? CP_UTF8
-            : CP_OEMCP;
-    std::wstring texte(octets.size(), L'\0');
-    texte.resize(static_cast<size_t>(MultiByteToWideChar(page, 0, octets.data(), static_cast<int>(octets.size()),
-                                                         texte.data(), static_cast<int>(texte.size()))));
-    size_t debut = 0;
-    while (debut < texte.size()) {
-        size_t finLigne = texte.find(L'\n', debut);
-        if (finLigne == std::wstring::npos)
-            finLigne = texte.size();
-        std::wstring ligne = texte.substr(debut, finLigne - debut);
-        while (!ligne.empty() && ligne.back() == L'\r')
-            ligne.pop_back();
-        fin.sortie.push_back(Utf8(ligne));
-        debut = finLigne + 1;
-    }
-    return fin;
+    return FinOutil{*code, Lignes(octets)};
 }
 
 std::optional<unsigned long> PlateformeWindows::RecevoirCodeDeSortie()

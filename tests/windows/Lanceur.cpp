@@ -24,7 +24,7 @@ int wmain(int argc, wchar_t** argv)
         ligne += (i > 2 ? L" " : L"") + Utf16(ArgumentEntreGuillemets(Utf8(argv[i])));
     ProcessusEnfant programme(ligne, argv[1]);
     if (!programme.Demarre()) {
-        std::fputs("le programme ne démarre pas, ou sa sortie ne peut être créée\n", stderr);
+        std::fprintf(stderr, "le programme ne démarre pas : %s\n", programme.Erreur().c_str());
         return 1;
     }
     unsigned long code = 0;

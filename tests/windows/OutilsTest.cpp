@@ -38,8 +38,10 @@ ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::f
         SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
         fichier = CreateFileW(sortie.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heritable, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (fichier == INVALID_HANDLE_VALUE)
+        if (fichier == INVALID_HANDLE_VALUE) {
+            erreur_ = Utf8(sortie.wstring()) + " : " + MessageSysteme(GetLastError());
             return;  // not started: the output would land elsewhere, or nowhere
+        }
         si.dwFlags = STARTF_USESTDHANDLES;
         si.hStdInput = nullptr;
         si.hStdOutput = fichier;
@@ -51,6 +53,8 @@ ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::f
         CloseHandle(pi.hThread);
         processus_ = pi.hProcess;
         id_ = pi.dwProcessId;
+    } else {
+        erreur_ = MessageSysteme(GetLastError());
     }
     if (fichier != INVALID_HANDLE_VALUE)
         CloseHandle(fichier);

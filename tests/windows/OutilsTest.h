@@ -26,6 +26,8 @@ public:
     ProcessusEnfant& operator=(const ProcessusEnfant&) = delete;
 
     bool Demarre() const { return processus_ != nullptr; }
+    // Why it did not start: the system's message.
+    const std::string& Erreur() const { return erreur_; }
     unsigned long Id() const { return id_; }
     bool EnVie() const;
     // Waits until it ends or the deadline passes; true, with its exit code, when it ended.
@@ -34,6 +36,7 @@ public:
 private:
     void* processus_ = nullptr;
     unsigned long id_ = 0;
+    std::string erreur_;
 };
 
 // Runs a command line, waits for it up to a minute, returns its exit code (~0u when it could

@@ -88,7 +88,7 @@ protected:
         const std::wstring exe = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
         ProcessusEnfant programme(L"\"" + exe + L"\" " + arguments, sortie);
         Fin fin;
-        EXPECT_TRUE(programme.Demarre()) << "CreationTALV.exe ne démarre pas";
+        EXPECT_TRUE(programme.Demarre()) << "CreationTALV.exe ne démarre pas : " << programme.Erreur();
         if (!programme.Demarre())
             return fin;
         Annoncer("la fin de CreationTALV.exe " + Utf8(arguments));
@@ -285,7 +285,7 @@ TEST_F(SansSurveillance, LUsageEstUneBoiteSansSilencieux)
         SCOPED_TRACE(Utf8(c.arguments));
         const std::wstring exe = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
         ProcessusEnfant programme(L"\"" + exe + L"\" " + c.arguments);
-        ASSERT_TRUE(programme.Demarre());
+        ASSERT_TRUE(programme.Demarre()) << programme.Erreur();
         Annoncer("la boîte d'usage");
         const HWND boite = AttendreBoiteDeMessage(programme.Id());
         ASSERT_NE(boite, nullptr);
