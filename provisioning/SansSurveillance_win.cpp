@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
+#include <optional>
 
 #include "Configuration.h"
 #include "Plateforme_win.h"
