@@ -161,7 +161,7 @@ bool PlateformeWindows::FichierExiste(const std::string& chemin)
 
 std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres)
 {
-    OublierOutil();
+    OublierProcessus();
     const std::wstring chemin = Utf16(programme);
     std::wstring texte = Utf16(parametres);
     const Effaceur effaceur{texte};
@@ -268,7 +268,7 @@ std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::millisecon
         if (reveil == WAIT_OBJECT_0)
             break;
         if (reveil != WAIT_TIMEOUT || reste == 0) {
-            OublierOutil();  // left running
+            OublierProcessus();  // left running
             return std::nullopt;
         }
     }

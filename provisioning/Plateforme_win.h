@@ -64,17 +64,16 @@ public:
     // The awaited tool has ended: its exit code, the handle let go.
     std::optional<unsigned long> RecevoirCodeDeSortie();
     // The earlier tool's result is no longer wanted.
-    void OublierProcessus() { OublierOutil(); }
+    void OublierProcessus()
+    {
+        processus_.reinitialiser();
+        sortieOutil_.reinitialiser();
+    }
 
 private:
     std::optional<std::string> LancerSansConsole(const std::wstring& chemin, const std::wstring& parametres);
     // Moves what the tool has written so far, without waiting, to the end of the text.
     void LireSortieOutil(std::string& octets);
-    void OublierOutil()
-    {
-        processus_.reinitialiser();
-        sortieOutil_.reinitialiser();
-    }
 
     Mode mode_;
     HWND fenetre_ = nullptr;

@@ -200,12 +200,6 @@ TEST_F(SansSurveillance, UnOutilDeTroisSecondesEstAttenduSansFenetre)
 }
 
 // Every outcome that launches nothing, with its code and its last line.
-struct CasSansLancement {
-    const char* nom;
-    unsigned long code;
-    std::string derniere;
-};
-
 TEST_F(SansSurveillance, LesAboutissementsSansLancement)
 {
     const fs::path journal = journaux.chemin() / L"j.log";
