@@ -38,6 +38,19 @@ struct Effaceur {
     ~Effaceur() { EffacerSecret(texte); }
 };
 
+// Launches gsec for the run's account; when it cannot be started, the log says why.
+bool Lancer(Plateforme& plateforme, const Execution& e, OperationGsec operation, Suivi& suivi)
+{
+    std::string parametres =
+        ComposerParametresGsec(e.repertoire, e.fichier, e.identification, NomCompte, e.motDePasseCompte, operation);
+    Effaceur effaceur{parametres};
+    if (std::optional<std::string> erreur = LancerGsec(plateforme, e.repertoire, e.fichier, parametres)) {
+        suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
+        return false;
+    }
+    return true;
+}
+
 // Copies rather than moves: a short string's move leaves its characters in the source.
 void Prendre(std::optional<std::string>& source, std::string& cible)
 {
@@ -129,12 +142,8 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
         return execution;
     }
 
-    std::string parametres =
-        ComposerParametresGsec(e.repertoire, e.fichier, e.identification, NomCompte, e.motDePasseCompte);
-    Effaceur effaceur{parametres};
-    if (std::optional<std::string> erreur = LancerGsec(plateforme, e.repertoire, e.fichier, parametres)) {
+    if (!Lancer(plateforme, e, OperationGsec::Ajout, suivi)) {
         e.aboutissement = Aboutissement::LancementImpossible;
-        suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
         return execution;
     }
     e.aboutissement = Aboutissement::OutilLance;
@@ -163,15 +172,7 @@ void AjouterResultat(Suivi& suivi, unsigned long code)
 bool RemplacerMotDePasse(Plateforme& plateforme, const Execution& execution, Suivi& suivi)
 {
     suivi.Ajouter("Remplacement du mot de passe de l'utilisateur TALV");
-    std::string parametres = ComposerParametresGsec(execution.repertoire, execution.fichier, execution.identification,
-                                                    NomCompte, execution.motDePasseCompte, OperationGsec::Modification);
-    Effaceur effaceur{parametres};
-    if (std::optional<std::string> erreur =
-            LancerGsec(plateforme, execution.repertoire, execution.fichier, parametres)) {
-        suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
-        return false;
-    }
-    return true;
+    return Lancer(plateforme, execution, OperationGsec::Modification, suivi);
 }
 
 std::string LigneResultatRemplacement(unsigned long code)

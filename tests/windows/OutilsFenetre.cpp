@@ -81,27 +81,14 @@ HWND AttendreBoiteDeMessage(DWORD processId)
 }
 
 ProgrammeLance::ProgrammeLance()
+    : processus_(L"\"" + (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring() + L"\"")
 {
-    const std::wstring chemin = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
-    std::wstring ligne = L"\"" + chemin + L"\"";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &processus_))
-        throw std::runtime_error("CreationTALV.exe ne démarre pas");
-    WaitForInputIdle(processus_.hProcess, 30000);
-    AttendreQue([&] { return (fenetre_ = FenetreDuProcessus(processus_.dwProcessId, L"TForm1")) != nullptr; });
+    if (!processus_.Demarre())
+        throw std::runtime_error("CreationTALV.exe ne démarre pas : " + processus_.Erreur());
+    WaitForInputIdle(processus_.Poignee(), 30000);
+    AttendreQue([&] { return (fenetre_ = FenetreDuProcessus(processus_.Id(), L"TForm1")) != nullptr; });
     if (!fenetre_)
         throw std::runtime_error("la fenêtre de CreationTALV.exe n'apparaît pas");
-}
-
-ProgrammeLance::~ProgrammeLance()
-{
-    if (EnVie()) {
-        TerminateProcess(processus_.hProcess, 99);
-        WaitForSingleObject(processus_.hProcess, 10000);
-    }
-    CloseHandle(processus_.hThread);
-    CloseHandle(processus_.hProcess);
 }
 
 struct ChercheControle {
@@ -158,14 +145,15 @@ RECT ProgrammeLance::Rectangle(int id) const
 
 bool ProgrammeLance::EnVie() const
 {
-    return WaitForSingleObject(processus_.hProcess, 0) == WAIT_TIMEOUT;
+    return processus_.EnVie();
 }
 
 bool ProgrammeLance::AttendreFin(DWORD& code) const
 {
-    if (WaitForSingleObject(processus_.hProcess, 30000) != WAIT_OBJECT_0)
+    unsigned long sortie = 0;
+    if (!processus_.Attendre(sortie, std::chrono::seconds(30)))
         return false;
-    GetExitCodeProcess(processus_.hProcess, &code);
+    code = sortie;
     return true;
 }
 
@@ -203,7 +191,7 @@ void ProgrammeLance::Cliquer(int id) const
     SetCursorPos(centre.x, centre.y);
     // A tooltip left by the previous click may stand over the target: a hand would move it away.
     AttendreQue([&] {
-        EnumWindows(FermerInfoBulle, static_cast<LPARAM>(processus_.dwProcessId));
+        EnumWindows(FermerInfoBulle, static_cast<LPARAM>(processus_.Id()));
         return WindowFromPoint(centre) == Controle(id);
     }, std::chrono::seconds(10));
     // Move, press and release in one go, so that the buttons act where the pointer is.

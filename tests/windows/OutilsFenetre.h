@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "OutilsTest.h"
+
 // CreationTALV.exe started for a test, its main window found; ended at the end if still running.
 class ProgrammeLance {
 public:
     ProgrammeLance();
-    ~ProgrammeLance();
     ProgrammeLance(const ProgrammeLance&) = delete;
     ProgrammeLance& operator=(const ProgrammeLance&) = delete;
 
@@ -24,7 +25,7 @@ public:
     bool EnVie() const;
     // Waits for the process to end; true with its exit code when it did before the deadline.
     bool AttendreFin(DWORD& code) const;
-    DWORD ProcessId() const { return processus_.dwProcessId; }
+    DWORD ProcessId() const { return processus_.Id(); }
 
     // Real input: brings the window to the front first.
     void Cliquer(int id) const;
@@ -37,7 +38,7 @@ public:
 private:
     void AuPremierPlan() const;
 
-    PROCESS_INFORMATION processus_{};
+    ProcessusEnfant processus_;
     HWND fenetre_ = nullptr;
 };
 

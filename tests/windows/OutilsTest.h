@@ -29,6 +29,7 @@ public:
     // Why it did not start: the system's message.
     const std::string& Erreur() const { return erreur_; }
     unsigned long Id() const { return id_; }
+    void* Poignee() const { return processus_; }
     bool EnVie() const;
     // Waits until it ends or the deadline passes; true, with its exit code, when it ended.
     bool Attendre(unsigned long& code, std::chrono::milliseconds delai = std::chrono::seconds(60)) const;
