@@ -1,5 +1,7 @@
 #include "Configuration.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -142,6 +144,8 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
         return execution;
     }
 
+    // Asked only now: version.dll is loaded for a launch, not at start.
+    e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
     if (!Lancer(plateforme, e, OperationGsec::Ajout, suivi)) {
         e.aboutissement = Aboutissement::LancementImpossible;
         return execution;
@@ -185,6 +189,81 @@ std::string LigneResultatRemplacement(unsigned long code)
     }
 }
 
+namespace {
+
+// gsec's messages are fixed texts of Firebird's message file; their case is not.
+bool Contient(const std::vector<std::string>& lignes, const std::string& message)
+{
+    const auto egaux = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::any_of(lignes.begin(), lignes.end(), [&](const std::string& ligne) {
+        return std::search(ligne.begin(), ligne.end(), message.begin(), message.end(), egaux) != ligne.end();
+    });
+}
+
+bool Blanche(const std::string& ligne)
+{
+    return ligne.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite)
+{
+    if (version && version->majeure >= 1)
+        return version->majeure == 1 ? Generation::Firebird15
+             : version->majeure == 2 ? Generation::Firebird2
+                                     : Generation::Firebird3;
+    if (fichierSecurite == "security.fdb")
+        return Generation::Firebird15;
+    if (fichierSecurite == "security2.fdb")
+        return Generation::Firebird2;
+    return Generation::Firebird3;
+}
+
+unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin)
+{
+    const unsigned long refus = operation == OperationGsec::Ajout ? CodeCompteExistant : CodeModificationRefusee;
+    switch (generation) {
+    case Generation::Firebird3:
+        return fin.code;
+    case Generation::Firebird2:
+        // 75 is "gsec error": the server refused the operation itself. 2.0 and 2.1 exit 1 for
+        // every error, a refused login included.
+        if (fin.code == 75)
+            return refus;
+        if (fin.code == 1 && Contient(fin.sortie, "unable to open database"))
+            return CodeIdentificationRefusee;
+        return fin.code;
+    case Generation::Firebird15:
+        // Its exit code is always 0: only its messages tell. Any other code did not come from
+        // gsec's own end (it crashed, or was stopped), and is kept.
+        if (fin.code != 0 || std::all_of(fin.sortie.begin(), fin.sortie.end(), Blanche))
+            return fin.code;
+        if (Contient(fin.sortie, "unable to open database"))
+            return CodeIdentificationRefusee;
+        if (Contient(fin.sortie, operation == OperationGsec::Ajout ? "add record error" : "modify record error"))
+            return refus;
+        return 1;
+    }
+    return fin.code;
+}
+
+unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin)
+{
+    const unsigned long code = CodeVerdict(generation, operation, fin);
+    if (operation == OperationGsec::Modification)
+        suivi.Ajouter(LigneResultatRemplacement(code));
+    else
+        AjouterResultat(suivi, code);
+    for (const std::string& ligne : fin.sortie) {
+        if (!Blanche(ligne))
+            suivi.Ajouter("  gsec : " + ligne);
+    }
+    return code;
+}
+
 unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
 {
     switch (aboutissement) {
@@ -200,23 +279,15 @@ unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
 namespace {
 
 // The tool's end, its verdict and what it printed; nothing when it did not end in time.
-std::optional<unsigned long> AttendreEtJournaliser(Plateforme& plateforme, Suivi& suivi, bool remplacement)
+std::optional<unsigned long> AttendreEtJournaliser(Plateforme& plateforme, Suivi& suivi, const Execution& execution,
+                                                   OperationGsec operation)
 {
     std::optional<FinOutil> fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
     if (!fin) {
         suivi.Ajouter("  -- La commande ne s'est pas terminée en 5 minutes");
         return std::nullopt;
     }
-    if (remplacement) {
-        suivi.Ajouter(LigneResultatRemplacement(fin->code));
-    } else {
-        AjouterResultat(suivi, fin->code);
-    }
-    for (const std::string& ligne : fin->sortie) {
-        if (!ligne.empty())
-            suivi.Ajouter("  gsec : " + ligne);
-    }
-    return fin->code;
+    return JournaliserFin(suivi, execution.generation, operation, *fin);
 }
 
 }  // namespace
@@ -226,14 +297,14 @@ unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi
     std::unique_ptr<Execution> execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
     if (execution->aboutissement != Aboutissement::OutilLance)
         return CodeDeSortie(execution->aboutissement, 0);
-    std::optional<unsigned long> code = AttendreEtJournaliser(plateforme, suivi, false);
+    std::optional<unsigned long> code = AttendreEtJournaliser(plateforme, suivi, *execution, OperationGsec::Ajout);
     if (!code)
         return CodeOutilSansFin;
     if (*code != CodeCompteExistant || !remplacer)
         return *code;
     if (!RemplacerMotDePasse(plateforme, *execution, suivi))
         return CodeLancementImpossible;
-    code = AttendreEtJournaliser(plateforme, suivi, true);
+    code = AttendreEtJournaliser(plateforme, suivi, *execution, OperationGsec::Modification);
     return code ? *code : CodeOutilSansFin;
 }
 

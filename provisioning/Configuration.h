@@ -4,11 +4,19 @@
 #include <memory>
 #include <string>
 
+#include "CommandeGsec.h"
 #include "Commun.h"
 #include "Plateforme.h"
 
 // What a run came to.
 enum class Aboutissement { PasDInstallation, PasDeFichierSecurite, ReglageNonEnregistre, LancementImpossible, OutilLance };
+
+// gsec's generations, each with its own exit codes: 1.5 exits 0 whatever happens, 2.0 to 2.5
+// exit 75 for any operation the server refuses, 3.0 and later give their message number.
+enum class Generation { Firebird15, Firebird2, Firebird3 };
+
+// The generation from gsec's version resource; without one, from the security database found.
+Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite);
 
 // A run's outcome, and what it keeps for what may follow its tool's end (giving an existing
 // account the run's password). The texts that hold passwords are wiped when it is dropped.
@@ -21,6 +29,7 @@ struct Execution {
     Aboutissement aboutissement = Aboutissement::PasDInstallation;
     std::string repertoire;
     std::string fichier;
+    Generation generation = Generation::Firebird3;
     Identification identification;
     std::string motDePasseCompte;
 };
@@ -37,8 +46,17 @@ std::string LigneResultat(unsigned long code);
 // Appends the verdict once the launched tool has ended.
 void AjouterResultat(Suivi& suivi, unsigned long code);
 
-// The code gsec gives when the account already exists.
+// gsec 3.0's codes when the account already exists, and when its modification is refused.
 inline constexpr unsigned long CodeCompteExistant = 19;
+inline constexpr unsigned long CodeModificationRefusee = 20;
+// gsec 3.0's code when the administrator is refused or the server cannot be reached.
+inline constexpr unsigned long CodeIdentificationRefusee = 15;
+
+// gsec's end as a code with gsec 3.0's meaning, whatever its generation: from its exit code and,
+// where that cannot tell, from its messages.
+unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin);
+// Appends the verdict of the tool's end, then the lines gsec printed; returns the verdict's code.
+unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin);
 // Launches gsec again for the run's account, with -modify in place of -add: the account then
 // takes the run's password. False when the tool could not be started (the log says why).
 bool RemplacerMotDePasse(Plateforme& plateforme, const Execution& execution, Suivi& suivi);

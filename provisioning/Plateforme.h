@@ -14,6 +14,12 @@ struct ValeurRegistre {
     std::string texte;       // Texte only: the characters as UTF-8, NULs kept
 };
 
+// A program's version as its version resource gives it.
+struct VersionProgramme {
+    unsigned majeure = 0;
+    unsigned mineure = 0;
+};
+
 // How the launched tool ended: its exit code and the lines it printed, when they were captured.
 struct FinOutil {
     unsigned long code = 0;
@@ -29,6 +35,8 @@ public:
     virtual ValeurRegistre LireValeurInstallation() = 0;
     // True when the path names an existing file that is not a directory.
     virtual bool FichierExiste(const std::string& chemin) = 0;
+    // The version of a program, from its version resource; nothing when it has no readable one.
+    virtual std::optional<VersionProgramme> LireVersion(const std::string& programme) = 0;
     // Starts the program without waiting; returns the system's message when it could not.
     virtual std::optional<std::string> Lancer(const std::string& programme,
                                               const std::string& parametres) = 0;

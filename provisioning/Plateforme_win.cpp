@@ -1,7 +1,6 @@
 #include "Plateforme_win.h"
 
 #include <windows.h>
-#include <shellapi.h>
 #include <wincred.h>
 
 #include <algorithm>
@@ -58,22 +57,6 @@ private:
     PCREDENTIALW credential_ = nullptr;
 };
 
-// ShellExecute's historic codes up to 32, turned into Win32 errors that have a system message.
-DWORD ErreurShell(INT_PTR code)
-{
-    switch (code) {
-    case 0: return ERROR_OUTOFMEMORY;
-    case SE_ERR_SHARE: return ERROR_SHARING_VIOLATION;
-    case SE_ERR_ASSOCINCOMPLETE:
-    case SE_ERR_NOASSOC: return ERROR_NO_ASSOCIATION;
-    case SE_ERR_DDETIMEOUT:
-    case SE_ERR_DDEFAIL:
-    case SE_ERR_DDEBUSY: return ERROR_DDE_FAIL;
-    case SE_ERR_DLLNOTFOUND: return ERROR_DLL_NOT_FOUND;
-    default: return static_cast<DWORD>(code);  // the others are Win32 codes already
-    }
-}
-
 // Wipes a wide text that held a password however the scope ends.
 struct Effaceur {
     std::wstring& texte;
@@ -107,9 +90,10 @@ std::vector<std::string> Lignes(const std::string& octets)
     return lignes;
 }
 
-// CreateProcess takes at most 32,767 characters, the terminating NUL included; beyond that
-// the shell cuts the line silently.
+// CreateProcess takes at most 32,767 characters, the terminating NUL included.
 constexpr size_t LongueurMaximaleLigneCommande = 32767;
+// Room for all gsec ever says, so that it seldom waits for the next read.
+constexpr DWORD TaillePipe = 64 * 1024;
 
 }  // namespace
 
@@ -159,48 +143,44 @@ bool PlateformeWindows::FichierExiste(const std::string& chemin)
     return attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+std::optional<VersionProgramme> PlateformeWindows::LireVersion(const std::string& programme)
+{
+    static const auto taille = FonctionSysteme<decltype(&GetFileVersionInfoSizeW)>(L"version.dll", "GetFileVersionInfoSizeW");
+    static const auto lire = FonctionSysteme<decltype(&GetFileVersionInfoW)>(L"version.dll", "GetFileVersionInfoW");
+    static const auto chercher = FonctionSysteme<decltype(&VerQueryValueW)>(L"version.dll", "VerQueryValueW");
+    if (!taille || !lire || !chercher)
+        return std::nullopt;
+    const std::wstring chemin = Utf16(programme);
+    DWORD inutile = 0;
+    const DWORD octets = taille(chemin.c_str(), &inutile);
+    if (octets == 0)
+        return std::nullopt;
+    std::vector<unsigned char> bloc(octets);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT longueur = 0;
+    if (!lire(chemin.c_str(), 0, octets, bloc.data()) ||
+        !chercher(bloc.data(), L"\\", reinterpret_cast<void**>(&info), &longueur) || longueur < sizeof *info ||
+        info->dwSignature != VS_FFI_SIGNATURE)
+        return std::nullopt;
+    return VersionProgramme{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS)};
+}
+
 std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres)
 {
     OublierProcessus();
     const std::wstring chemin = Utf16(programme);
     std::wstring texte = Utf16(parametres);
-    const Effaceur effaceur{texte};
-    // Both launches build "program" parameters.
-    if (chemin.size() + 3 + texte.size() + 1 > LongueurMaximaleLigneCommande)
+    const Effaceur effaceurParametres{texte};
+    // The command line the shell would build, so that both parsers read the same arguments.
+    std::wstring ligne = L"\"" + chemin + L"\" " + texte;
+    const Effaceur effaceurLigne{ligne};
+    if (ligne.size() + 1 > LongueurMaximaleLigneCommande)
         return MessageSysteme(ERROR_FILENAME_EXCED_RANGE);
-    if (mode_ == Mode::SansSurveillance)
-        return LancerSansConsole(chemin, texte);
-    static const auto executer = FonctionSysteme<decltype(&ShellExecuteExW)>(L"shell32.dll", "ShellExecuteExW");
-    if (!executer)
-        return MessageSysteme(GetLastError());
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = L"open";
-    info.lpFile = chemin.c_str();
-    info.lpParameters = texte.c_str();
-    info.lpDirectory = L"";
-    info.nShow = SW_SHOWNORMAL;
-    if (!executer(&info)) {
-        const DWORD erreur = GetLastError();
-        return MessageSysteme(erreur ? erreur : ErreurShell(reinterpret_cast<INT_PTR>(info.hInstApp)));
-    }
-    // Some launches (through DDE, or of a program that is not a Windows one) give no process.
-    processus_.reinitialiser(info.hProcess);
-    return std::nullopt;
-}
-
-std::optional<std::string> PlateformeWindows::LancerSansConsole(const std::wstring& chemin,
-                                                                const std::wstring& parametres)
-{
-    // The same command line as the shell's launch, so that both parsers read the same arguments.
-    std::wstring ligne = L"\"" + chemin + L"\" " + parametres;
-    const Effaceur effaceur{ligne};
 
     SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
     HANDLE lecture = nullptr;
     HANDLE ecriture = nullptr;
-    if (!CreatePipe(&lecture, &ecriture, &heritable, 0))
+    if (!CreatePipe(&lecture, &ecriture, &heritable, TaillePipe))
         return MessageSysteme(GetLastError());
     Handle sortie(lecture);
     Handle entree(ecriture);
@@ -224,6 +204,7 @@ std::optional<std::string> PlateformeWindows::LancerSansConsole(const std::wstri
     si.StartupInfo.hStdError = ecriture;
     si.lpAttributeList = liste;
     PROCESS_INFORMATION pi{};
+    // No console: gsec's messages come through the pipe into the log.
     const BOOL lance = CreateProcessW(chemin.c_str(), ligne.data(), nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
                                       &si.StartupInfo, &pi);
@@ -237,17 +218,17 @@ std::optional<std::string> PlateformeWindows::LancerSansConsole(const std::wstri
     return std::nullopt;
 }
 
-void PlateformeWindows::LireSortieOutil(std::string& octets)
+void PlateformeWindows::RecueillirSortie()
 {
     DWORD disponibles = 0;
     while (sortieOutil_.get() && PeekNamedPipe(sortieOutil_.get(), nullptr, 0, nullptr, &disponibles, nullptr) &&
            disponibles > 0) {
-        const size_t debut = octets.size();
-        octets.resize(debut + disponibles);
+        const size_t debut = octetsOutil_.size();
+        octetsOutil_.resize(debut + disponibles);
         DWORD lus = 0;
-        if (!ReadFile(sortieOutil_.get(), octets.data() + debut, disponibles, &lus, nullptr))
+        if (!ReadFile(sortieOutil_.get(), octetsOutil_.data() + debut, disponibles, &lus, nullptr))
             lus = 0;
-        octets.resize(debut + lus);
+        octetsOutil_.resize(debut + lus);
         if (lus == 0)
             break;
     }
@@ -257,37 +238,31 @@ std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::millisecon
 {
     if (!processus_.get())
         return std::nullopt;
-    // The output is read as it comes, so that a tool that writes much never blocks on a full pipe.
-    std::string octets;
     const ULONGLONG echeance = GetTickCount64() + static_cast<ULONGLONG>(delai.count());
     for (;;) {
-        LireSortieOutil(octets);
+        RecueillirSortie();
         const ULONGLONG maintenant = GetTickCount64();
         const DWORD reste = maintenant >= echeance ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(echeance - maintenant, 50));
         const DWORD reveil = WaitForSingleObject(processus_.get(), reste);
         if (reveil == WAIT_OBJECT_0)
-            break;
+            return RecevoirFin();
         if (reveil != WAIT_TIMEOUT || reste == 0) {
             OublierProcessus();  // left running
             return std::nullopt;
         }
     }
-    LireSortieOutil(octets);
-    sortieOutil_.reinitialiser();
-    const std::optional<unsigned long> code = RecevoirCodeDeSortie();
-    if (!code)
-        return std::nullopt;
-    return FinOutil{*code, Lignes(octets)};
 }
 
-std::optional<unsigned long> PlateformeWindows::RecevoirCodeDeSortie()
+std::optional<FinOutil> PlateformeWindows::RecevoirFin()
 {
+    RecueillirSortie();
     DWORD code = 0;
     const bool lu = processus_.get() && GetExitCodeProcess(processus_.get(), &code) && code != STILL_ACTIVE;
-    processus_.reinitialiser();
+    const std::string octets = std::move(octetsOutil_);
+    OublierProcessus();
     if (!lu)
         return std::nullopt;
-    return code;
+    return FinOutil{code, Lignes(octets)};
 }
 
 std::optional<std::string> PlateformeWindows::LireReglage(const std::string& nom)

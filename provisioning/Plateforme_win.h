@@ -36,10 +36,10 @@ private:
     HANDLE h_ = nullptr;
 };
 
-// The real thing: registry, file attributes, the shell and the Credential Manager.
-// It keeps the last launched tool, at most one, so that the window can learn its result.
-// Unattended, nobody is at the screen: nothing is asked, and the tool starts without a console,
-// its output captured.
+// The real thing: registry, file attributes, processes and the Credential Manager.
+// It keeps the last launched tool, at most one, with its output read as it comes, so that the
+// window and the unattended run learn its result. The tool runs without a console, its output
+// captured; unattended, nobody is at the screen, and nothing is asked.
 class PlateformeWindows final : public Plateforme {
 public:
     enum class Mode { Fenetre, SansSurveillance };
@@ -47,6 +47,7 @@ public:
 
     ValeurRegistre LireValeurInstallation() override;
     bool FichierExiste(const std::string& chemin) override;
+    std::optional<VersionProgramme> LireVersion(const std::string& programme) override;
     std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres) override;
     std::optional<std::string> LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
@@ -61,23 +62,24 @@ public:
     }
     // The tool started by the last launch, while it is awaited; null when there is none.
     HANDLE ProcessusAttendu() const { return processus_.get(); }
-    // The awaited tool has ended: its exit code, the handle let go.
-    std::optional<unsigned long> RecevoirCodeDeSortie();
+    // Takes what the awaited tool has written so far, without waiting: a tool that writes
+    // much never blocks on a full pipe.
+    void RecueillirSortie();
+    // The awaited tool has ended: its exit code and its lines, the tool let go.
+    std::optional<FinOutil> RecevoirFin();
     // The earlier tool's result is no longer wanted.
     void OublierProcessus()
     {
         processus_.reinitialiser();
         sortieOutil_.reinitialiser();
+        octetsOutil_.clear();
     }
 
 private:
-    std::optional<std::string> LancerSansConsole(const std::wstring& chemin, const std::wstring& parametres);
-    // Moves what the tool has written so far, without waiting, to the end of the text.
-    void LireSortieOutil(std::string& octets);
-
     Mode mode_;
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;
-    Handle sortieOutil_;  // the read end of the unattended tool's output
+    Handle sortieOutil_;  // the read end of the tool's output
+    std::string octetsOutil_;
 };

@@ -39,8 +39,8 @@ public:
 
     void DefinirTitre(const wchar_t* titre) { SetWindowTextW(hwnd(), titre); }
 
-    // The message loop also waits for the launched tool, on this one thread: when it ends, the
-    // window writes its result.
+    // The message loop also waits for the launched tool, on this one thread, and takes its
+    // output as it comes: when it ends, the window writes its result.
     int Executer(TForm1& form)
     {
         principale_ = form.hwnd();
@@ -50,7 +50,12 @@ public:
         for (;;) {
             const HANDLE outil = form.ProcessusAttendu();
             const DWORD nombre = outil ? 1 : 0;
-            const DWORD reveil = MsgWaitForMultipleObjectsEx(nombre, &outil, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (outil)
+                form.RecueillirSortie();
+            const DWORD reveil = MsgWaitForMultipleObjectsEx(nombre, &outil, outil ? PeriodeLecture : INFINITE,
+                                                             QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (reveil == WAIT_TIMEOUT)
+                continue;
             // A handle that cannot be waited on is let go too, rather than spun on.
             if (outil && (reveil == WAIT_OBJECT_0 || reveil == WAIT_FAILED)) {
                 SendMessageW(principale_, TForm1::WM_OUTIL_TERMINE, 0, 0);
@@ -85,6 +90,8 @@ private:
         }
     }
 
+    // How often the tool's pipe is emptied while it runs.
+    static constexpr DWORD PeriodeLecture = 50;
     HWND principale_ = nullptr;
 };
 

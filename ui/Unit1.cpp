@@ -440,7 +440,7 @@ void TForm1::BoutonCreerClick()
     // run's passwords are wiped.
     plateforme_.OublierProcessus();
     execution_.reset();
-    remplacementEnCours_ = false;
+    remplacementEnCours_.reset();
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     std::string motDePasse = Utf8(Texte(IdLabeledEdit2));
@@ -458,19 +458,18 @@ void TForm1::BoutonCreerClick()
 
 void TForm1::OutilTermine()
 {
-    const std::optional<unsigned long> code = plateforme_.RecevoirCodeDeSortie();
+    const std::optional<FinOutil> fin = plateforme_.RecevoirFin();
     // The run's passwords go once its tool's end is handled, whatever comes of it.
     const std::unique_ptr<Execution> execution = std::move(execution_);
-    const bool remplacement = std::exchange(remplacementEnCours_, false);
-    if (!code)
+    const std::optional<Generation> remplacement = std::exchange(remplacementEnCours_, std::nullopt);
+    if (!fin)
         return;
     SuiviMemo suivi(Controle(IdMemo1));
     if (remplacement) {
-        suivi.Ajouter(LigneResultatRemplacement(*code));
+        JournaliserFin(suivi, *remplacement, OperationGsec::Modification, *fin);
         return;
     }
-    AjouterResultat(suivi, *code);
-    if (*code == CodeCompteExistant && execution)
+    if (execution && JournaliserFin(suivi, execution->generation, OperationGsec::Ajout, *fin) == CodeCompteExistant)
         ProposerRemplacement(*execution);
 }
 
@@ -484,7 +483,8 @@ void TForm1::ProposerRemplacement(const Execution& execution)
     if (reponse != IDYES)
         return;
     SuiviMemo suivi(Controle(IdMemo1));
-    remplacementEnCours_ = RemplacerMotDePasse(plateforme_, execution, suivi);
+    if (RemplacerMotDePasse(plateforme_, execution, suivi))
+        remplacementEnCours_ = execution.generation;
 }
 
 void TForm1::BoutonQuitterClick()

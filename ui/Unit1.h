@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
 
     // The launched tool whose result is still to be written, or null.
     HANDLE ProcessusAttendu() const { return plateforme_.ProcessusAttendu(); }
+    // Takes what that tool has printed so far, without waiting.
+    void RecueillirSortie() { plateforme_.RecueillirSortie(); }
 
 private:
     // Posted to itself when it first shows.
@@ -65,5 +68,6 @@ private:
     HWND focus_ = nullptr;
     // The run whose tool is awaited, kept with its passwords until its verdict is acted on.
     std::unique_ptr<Execution> execution_;
-    bool remplacementEnCours_ = false;
+    // While the modification's tool runs: its generation, for its verdict; no password is kept.
+    std::optional<Generation> remplacementEnCours_;
 };

@@ -23,6 +23,8 @@ public:
     std::set<std::string> fichiers;
     std::map<std::string, std::string> reglages;
     std::optional<std::string> erreurLancement;
+    // gsec's version resource, read only to choose the verdict's rule: not journaled.
+    std::optional<VersionProgramme> version;
     // The operator's answers to the prompts, in order; none left means Cancel.
     std::deque<std::optional<std::string>> reponses;
     // How each awaited tool ends, in order; none left means it did not end in time.
@@ -38,6 +40,7 @@ public:
         journal_.evenements.push_back("fichier " + chemin);
         return fichiers.count(chemin) != 0;
     }
+    std::optional<VersionProgramme> LireVersion(const std::string&) override { return version; }
     std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres) override
     {
         journal_.evenements.push_back("lancer " + programme + " | " + parametres);

@@ -55,6 +55,10 @@ class SansLancement final : public Plateforme {
 public:
     ValeurRegistre LireValeurInstallation() override { return reel_.LireValeurInstallation(); }
     bool FichierExiste(const std::string& chemin) override { return reel_.FichierExiste(chemin); }
+    std::optional<VersionProgramme> LireVersion(const std::string& programme) override
+    {
+        return reel_.LireVersion(programme);
+    }
     std::optional<std::string> Lancer(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override

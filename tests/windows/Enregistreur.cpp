@@ -3,8 +3,10 @@
 // Each argument is written as hexadecimal UTF-8 so that blanks, quotes and line breaks survive.
 // When "sortie.txt" lies beside it ("CODE DELAI_MS", one pair per launch, the last pair serving
 // every later launch), it then waits that long and exits with that code, as gsec does with its
-// message number; it notes its end in "termine.txt". It also prints a few lines on its standard
-// output and error, as gsec prints its messages, when it was given them.
+// message number; it notes its end in "termine.txt". When "messages.txt" lies beside it (one
+// line per launch, the last serving every later launch), it prints that launch's lines as gsec
+// prints its messages: "out:LINE|LINE..." on its standard output, "err:..." on its standard
+// error, "volume:N" N bytes of lines on its standard output, "rien" nothing.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -57,6 +59,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         attendre = true;
     }
 
+    std::string messages;
+    std::ifstream lecture(std::filesystem::path(dossier + L"messages.txt"));
+    size_t n = 0;
+    for (std::string ligne; n <= rang && std::getline(lecture, ligne); ++n)
+        messages = ligne;
+    if (!messages.empty() && messages.back() == '\r')
+        messages.pop_back();
+
     std::string bloc = "lancement\nshell\n";
     int nombre = 0;
     if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &nombre)) {
@@ -92,8 +102,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         if (h && h != INVALID_HANDLE_VALUE)
             WriteFile(h, texte.data(), static_cast<DWORD>(texte.size()), &n, nullptr);
     };
-    ecrire(STD_OUTPUT_HANDLE, "gsec factice : lancement " + std::to_string(rang + 1) + "\r\n\r\n");
-    ecrire(STD_ERROR_HANDLE, "message d'erreur : code " + std::to_string(code) + "\n");
+    if (messages.rfind("volume:", 0) == 0) {
+        const std::string ligne(78, 'x');
+        for (unsigned long n = std::stoul(messages.substr(7)), ecrit = 0; ecrit < n; ecrit += 80)
+            ecrire(STD_OUTPUT_HANDLE, ligne + "\r\n");
+    } else if (messages.size() > 4 && messages[3] == ':') {
+        std::string texte = messages.substr(4);
+        for (char& c : texte) {
+            if (c == '|')
+                c = '\n';
+        }
+        ecrire(messages.rfind("err", 0) == 0 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, texte + "\n");
+    }
 
     if (!attendre)
         return 0;

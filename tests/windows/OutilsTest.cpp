@@ -203,12 +203,12 @@ void EffacerReglage(const std::string& nom)
     CredDeleteW(Utf16(std::string(PrefixeReglages) + nom).c_str(), CRED_TYPE_GENERIC, 0);
 }
 
-std::string InstallationFactice::Preparer(const char* fichierSecurite, const char* outil)
+std::string InstallationFactice::Preparer(const char* fichierSecurite, const char* outil, const wchar_t* modele)
 {
     std::ofstream(dossier.chemin() / fichierSecurite).put('x');
     if (outil) {
         std::filesystem::create_directories((dossier.chemin() / outil).parent_path());
-        std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", dossier.chemin() / outil);
+        std::filesystem::copy_file(RepertoireDesTests() / modele, dossier.chemin() / outil);
     }
     const std::string repertoire = Utf8(dossier.chemin().wstring());
     EffacerCleFirebird();

@@ -84,9 +84,10 @@ public:
 };
 
 // A Firebird installation laid out in a temporary folder whose name has blanks and non-Latin
-// letters, registered, with both settings recorded and the recorder standing in for gsec.
+// letters, registered, with both settings recorded and the recorder standing in for gsec: by
+// default the one without a version resource, or one of gsec-1.5.6.exe, gsec-2.1.7.exe, ...
 struct InstallationFactice {
     DossierTemporaire dossier{L"Firebird Ωμέγα"};
-    std::string Preparer(const char* fichierSecurite, const char* outil);
+    std::string Preparer(const char* fichierSecurite, const char* outil, const wchar_t* modele = L"gsec.exe");
     ~InstallationFactice();
 };

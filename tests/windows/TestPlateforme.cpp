@@ -169,6 +169,7 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
 {
     const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
     std::ofstream(dossier() / "sortie.txt") << "5 3000\n";
+    std::ofstream(dossier() / "messages.txt") << "rien\nerr:lancement 2||Problème : é\n";
     PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
     const std::string programme = rep + "\\gsec.exe";
     ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\"), std::nullopt);
@@ -180,12 +181,28 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
     const std::optional<FinOutil> fin = plateforme.AttendreOutil(std::chrono::seconds(30));
     ASSERT_TRUE(fin.has_value());
     EXPECT_EQ(fin->code, 5u);
-    EXPECT_EQ(fin->sortie, (std::vector<std::string>{"gsec factice : lancement 2", "", "message d'erreur : code 5"}));
+    EXPECT_EQ(fin->sortie, (std::vector<std::string>{"lancement 2", "", "Problème : é"}));
     const auto lancements = LireLancements(dossier());
     ASSERT_EQ(lancements.size(), 2u);
     const std::vector<std::string> attendu = {"-pw", "a \"b\"", "x\\"};
     EXPECT_EQ(lancements[1].shell, attendu);
     EXPECT_EQ(lancements[1].crt, attendu);
+}
+
+// gsec's version, from its version resource: none for a program without one or no program.
+TEST(Version, LaRessourceDeVersionDonneMajeureEtMineure)
+{
+    PlateformeWindows plateforme;
+    const auto version = [&](const wchar_t* nom) {
+        const std::optional<VersionProgramme> v = plateforme.LireVersion(Utf8((RepertoireDesTests() / nom).wstring()));
+        return v ? std::to_string(v->majeure) + "." + std::to_string(v->mineure) : std::string("aucune");
+    };
+    EXPECT_EQ(version(L"gsec-1.5.6.exe"), "1.5");
+    EXPECT_EQ(version(L"gsec-2.1.7.exe"), "2.1");
+    EXPECT_EQ(version(L"gsec-2.5.9.exe"), "2.5");
+    EXPECT_EQ(version(L"gsec-3.0.10.exe"), "3.0");
+    EXPECT_EQ(version(L"gsec.exe"), "aucune");
+    EXPECT_EQ(version(L"absent.exe"), "aucune");
 }
 
 }  // namespace

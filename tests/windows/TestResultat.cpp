@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Generations.h"
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
@@ -286,6 +287,96 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
     EXPECT_EQ(lignes[10].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[10]);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
+}
+
+// Every generation's gsec: its version resource picks the rule that turns its exit code and
+// messages into the verdict; its own lines follow, and the question comes on the code-19 verdict.
+class Generation : public ::testing::TestWithParam<CasGeneration> {
+protected:
+    void SetUp() override
+    {
+        const CasGeneration& g = GetParam();
+        repertoire = Utf16(installation.Preparer(g.fichier, g.outil, g.modele));
+        outil = (installation.dossier.chemin() / g.outil).parent_path();
+        std::ofstream(outil / "sortie.txt") << CodesDeGsec(g, {0, 1, 2, 3});
+        std::ofstream(outil / "messages.txt") << MessagesDeGsec(g, {0, 1, 2, 3});
+    }
+    // The log after a press whose launch has this rank.
+    std::vector<std::wstring> Attendu(int rang) const
+    {
+        std::vector<std::wstring> lignes = {L"Détermination du répertoire d'installation de Firebird",
+                                            L"  -- Firebird est installé dans : " + repertoire,
+                                            L"Détermination de la version du fichier sécurité",
+                                            L"  -- Le fichier sécurité est : " + Utf16(GetParam().fichier),
+                                            L"Exécution de la commande de création de l'utilisateur TALV",
+                                            L"  -- Commande exécutée",
+                                            L"Fin de la configuration",
+                                            L"Résultat de la commande",
+                                            Utf16(VerdictsAttendus[rang])};
+        for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))
+            lignes.push_back(Utf16(ligne));
+        return lignes;
+    }
+    static std::vector<std::wstring> Lignes(const ProgrammeLance& p, size_t nombre)
+    {
+        std::vector<std::wstring> lignes;
+        AttendreQue([&] { return (lignes = p.LignesDuSuivi()).size() >= nombre; }, std::chrono::seconds(60));
+        return lignes;
+    }
+
+    InstallationFactice installation;
+    std::wstring repertoire;
+    fs::path outil;
+};
+
+TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
+{
+    ProgrammeLance p;
+    for (int rang : {0, 1}) {
+        SCOPED_TRACE("lancement " + std::to_string(rang + 1));
+        SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+        const std::vector<std::wstring> attendu = Attendu(rang);
+        EXPECT_EQ(Lignes(p, attendu.size()), attendu);
+        EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "question";
+    }
+    SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    std::vector<std::wstring> attendu = Attendu(2);
+    EXPECT_EQ(Lignes(p, attendu.size()), attendu);
+    Annoncer("la question sur l'utilisateur existant");
+    const Question question = AttendreQuestion(p.ProcessId());
+    ASSERT_NE(question.boite, nullptr) << "pas de question après le verdict du code 19";
+    RepondreQuestion(question, true);
+    attendu.push_back(L"Remplacement du mot de passe de l'utilisateur TALV");
+    attendu.push_back(Utf16(VerdictsAttendus[3]));
+    for (const std::string& ligne : LignesGsec(GetParam().messages[3]))
+        attendu.push_back(Utf16(ligne));
+    EXPECT_EQ(Lignes(p, attendu.size()), attendu);
+    const auto lancements = AttendreLancements(outil, 4);
+    ASSERT_EQ(lancements.size(), 4u);
+    EXPECT_EQ(lancements[3].shell[6], "-modify");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gsec, Generation, ::testing::ValuesIn(Generations),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// gsec's messages come through a pipe read while it runs: a tool that prints much never blocks,
+// and the window answers meanwhile.
+TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
+{
+    Sortie(0, 2000);
+    std::ofstream(Bin() / "messages.txt") << "volume:102400\n";
+    ProgrammeLance p;
+    p.Cliquer(IdBoutonCreer);
+    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    p.Cliquer(IdCheckBox1);
+    EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }))
+        << "la case ne répond pas pendant que l'outil écrit";
+    Annoncer("le verdict après 100 Ko de messages");
+    const std::vector<std::wstring> lignes = AttendreLignes(p, 9 + 1280);
+    ASSERT_EQ(lignes.size(), 9u + 1280u);
+    EXPECT_EQ(lignes[8], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes.back(), L"  gsec : " + std::wstring(78, L'x'));
+    EXPECT_EQ(Termines(), 1u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Generations.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
@@ -79,6 +80,8 @@ protected:
 
     fs::path Dossier() const { return installation.dossier.chemin(); }
     void Sortie(const std::string& paires) const { std::ofstream(Dossier() / "sortie.txt") << paires << "\n"; }
+    // What the stand-in prints, one line per launch (see the recorder).
+    void Messages(const std::string& lignes) const { std::ofstream(Dossier() / "messages.txt") << lignes << "\n"; }
 
     // Runs the program with these arguments, its output in a file, and watches for any window.
     Fin Executer(const std::wstring& arguments) const
@@ -101,7 +104,7 @@ protected:
         return fin;
     }
 
-    std::vector<std::string> LignesDeLaRun(const std::string& verdict, unsigned long code, int lancement = 1) const
+    std::vector<std::string> LignesDeLaRun(const std::string& verdict, unsigned long code) const
     {
         return {"Détermination du répertoire d'installation de Firebird",
                 "  -- Firebird est installé dans : " + repertoire,
@@ -112,8 +115,8 @@ protected:
                 "Fin de la configuration",
                 "Résultat de la commande",
                 verdict,
-                "  gsec : gsec factice : lancement " + std::to_string(lancement),
-                "  gsec : message d'erreur : code " + std::to_string(code)};
+                "  gsec : gsec factice, code " + std::to_string(code),
+                "  gsec : message d'erreur"};
     }
 
     // The lines of a log made of runs, each opening with its date line, which is checked and
@@ -151,6 +154,8 @@ TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
         SCOPED_TRACE("code " + std::to_string(c.code));
         const fs::path journal = journaux.chemin() / (L"déploiement-" + std::to_wstring(c.code) + L".log");
         Sortie(std::to_string(c.code) + " 0");
+        // Blank lines are left out of the log.
+        Messages("out:gsec factice, code " + std::to_string(c.code) + "||  |message d'erreur");
         std::vector<std::string> attendu = {"date"};
         const std::vector<std::string> run = LignesDeLaRun(c.verdict, c.code);
         attendu.insert(attendu.end(), run.begin(), run.end());
@@ -169,7 +174,7 @@ TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
         EXPECT_EQ(seconde.code, c.code);
         std::vector<std::string> deuxRuns = attendu;
         deuxRuns.push_back("date");
-        const std::vector<std::string> runDeux = LignesDeLaRun(c.verdict, c.code, 2);
+        const std::vector<std::string> runDeux = LignesDeLaRun(c.verdict, c.code);
         deuxRuns.insert(deuxRuns.end(), runDeux.begin(), runDeux.end());
         const std::string deux = Lire(journal);
         EXPECT_EQ(deux.rfind(Bom), 0u);
@@ -294,5 +299,66 @@ TEST_F(SansSurveillance, LUsageEstUneBoiteSansSilencieux)
     }
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
 }
+
+// Every generation's gsec, unattended: the exit code is the verdict's, so that a deployment
+// tool reads the same 0, 15, 19 and 20 from every server; /remplacer fires on its 19.
+class SansSurveillanceGeneration : public SansSurveillance, public ::testing::WithParamInterface<CasGeneration> {
+protected:
+    void SetUp() override
+    {
+        const CasGeneration& g = GetParam();
+        repertoire = installation.Preparer(g.fichier, g.outil, g.modele);
+        const fs::path outil = (Dossier() / g.outil).parent_path();
+        // Added, refused login, exists; then with /remplacer: exists, modification refused.
+        std::ofstream(outil / "sortie.txt") << CodesDeGsec(g, {0, 1, 2, 2, 3});
+        std::ofstream(outil / "messages.txt") << MessagesDeGsec(g, {0, 1, 2, 2, 3});
+    }
+    std::vector<std::string> Run(int rang) const
+    {
+        std::vector<std::string> lignes = {"date",
+                                           "Détermination du répertoire d'installation de Firebird",
+                                           "  -- Firebird est installé dans : " + repertoire,
+                                           "Détermination de la version du fichier sécurité",
+                                           "  -- Le fichier sécurité est : " + std::string(GetParam().fichier),
+                                           "Exécution de la commande de création de l'utilisateur TALV",
+                                           "  -- Commande exécutée",
+                                           "Fin de la configuration",
+                                           "Résultat de la commande",
+                                           VerdictsAttendus[rang]};
+        for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))
+            lignes.push_back(ligne);
+        return lignes;
+    }
+};
+
+TEST_P(SansSurveillanceGeneration, CodesDeSortieEtJournal)
+{
+    const fs::path journal = journaux.chemin() / L"generation.log";
+    const std::wstring options = L"/silencieux /journal \"" + journal.wstring() + L"\"";
+    std::vector<std::string> attendu;
+    for (int rang : {0, 1, 2}) {
+        SCOPED_TRACE("lancement " + std::to_string(rang + 1));
+        const Fin fin = Executer(options);
+        EXPECT_EQ(fin.code, CodesAttendus[rang]);
+        const std::vector<std::string> run = Run(rang);
+        attendu.insert(attendu.end(), run.begin(), run.end());
+        EXPECT_EQ(SansDates(Lignes(fin.sortie)), run);
+    }
+    const Fin remplacer = Executer(options + L" /remplacer");
+    EXPECT_EQ(remplacer.code, CodesAttendus[3]);
+    std::vector<std::string> run = Run(2);
+    run.push_back("Remplacement du mot de passe de l'utilisateur TALV");
+    run.push_back(VerdictsAttendus[3]);
+    for (const std::string& ligne : LignesGsec(GetParam().messages[3]))
+        run.push_back(ligne);
+    EXPECT_EQ(SansDates(Lignes(remplacer.sortie)), run);
+    attendu.insert(attendu.end(), run.begin(), run.end());
+    const std::string contenu = Lire(journal);
+    ASSERT_EQ(contenu.substr(0, 3), Bom);
+    EXPECT_EQ(SansDates(Lignes(contenu.substr(3))), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gsec, SansSurveillanceGeneration, ::testing::ValuesIn(Generations),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One gsec generation as its stand-in plays it, in the order of its launches: added, the
+// administrator refused, the addition refused (TALV exists), the modification refused. Codes
+// and messages as each generation's gsec gives them; "rien" prints nothing.
+struct CasGeneration {
+    const char* nom;
+    const wchar_t* modele;  // the stand-in, with the generation's version resource or none
+    const char* fichier;    // the security database of that generation's layout
+    const char* outil;
+    unsigned long codes[4];
+    const char* messages[4];
+};
+
+inline const CasGeneration Generations[] = {
+    {"Firebird_1_5", L"gsec-1.5.6.exe", "security.fdb", "bin\\gsec.exe", {0, 0, 0, 0},
+     {"rien",
+      "err:Your user name and password are not defined. Ask your database administrator to set up a Firebird "
+      "login.|unable to open database",
+      "err:add record error|violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"USERS\"",
+      "err:modify record error|no permission for update/write access to TABLE USERS"}},
+    {"Firebird_2_1", L"gsec-2.1.7.exe", "security2.fdb", "bin\\gsec.exe", {0, 1, 75, 75},
+     {"rien",
+      "out:Your user name and password are not defined. Ask your database administrator to set up a Firebird "
+      "login.|unable to open database",
+      "out:An error occurred while attempting to add the user.|violation of PRIMARY or UNIQUE KEY constraint "
+      "\"INTEG_2\" on table \"RDB$USERS\"",
+      "out:An error occurred while attempting to modify the user.|no permission for update/write access to "
+      "TABLE USERS"}},
+    {"Firebird_2_5", L"gsec-2.5.9.exe", "security2.fdb", "bin\\gsec.exe", {0, 15, 75, 75},
+     {"rien",
+      "err:use gsec -? to get help|Your user name and password are not defined. Ask your database administrator "
+      "to set up a Firebird login.|unable to open database",
+      "err:An error occurred while attempting to add the user.|violation of PRIMARY or UNIQUE KEY constraint "
+      "\"INTEG_2\" on table \"RDB$USERS\"|Problematic key value is (\"RDB$USER_NAME\" = 'TALV')",
+      "err:An error occurred while attempting to modify the user.|no permission for update/write access to "
+      "TABLE USERS"}},
+    {"Firebird_3_0", L"gsec-3.0.10.exe", "security3.fdb", "gsec.exe", {0, 15, 19, 20},
+     {"rien",
+      "err:Use gsec -? to get help|Your user name and password are not defined. Ask your database administrator "
+      "to set up a Firebird login.|unable to open database",
+      "err:add record error|violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table "
+      "\"PLG$SRP\"",
+      "err:modify record error|no permission for UPDATE access to TABLE PLG$SRP"}},
+    // No version resource: the security database tells the generation, here 1.5's.
+    {"sans_version", L"gsec.exe", "security.fdb", "bin\\gsec.exe", {0, 0, 0, 0},
+     {"rien", "err:unable to open database", "err:add record error", "err:modify record error"}},
+};
+
+// The verdict line of each launch, in the same order, whatever the generation.
+inline const char* const VerdictsAttendus[4] = {
+    "  -- L'utilisateur TALV a été créé",
+    "  -- Identification refusée ou serveur injoignable (code 15)",
+    "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
+    "  -- Échec de la commande (code 20)",
+};
+inline const unsigned long CodesAttendus[4] = {0, 15, 19, 20};
+
+// The log lines that follow a verdict: each line the stand-in prints, after "  gsec : ".
+inline std::vector<std::string> LignesGsec(const std::string& messages)
+{
+    std::vector<std::string> lignes;
+    if (messages.size() < 4 || messages[3] != ':')
+        return lignes;
+    std::string reste = messages.substr(4);
+    for (size_t fin; !reste.empty(); reste = fin == std::string::npos ? "" : reste.substr(fin + 1)) {
+        fin = reste.find('|');
+        lignes.push_back("  gsec : " + reste.substr(0, fin));
+    }
+    return lignes;
+}
+
+// The stand-in's files for these launches: "sortie.txt" (codes) and "messages.txt".
+inline std::string CodesDeGsec(const CasGeneration& g, const std::vector<int>& rangs)
+{
+    std::string texte;
+    for (int r : rangs)
+        texte += std::to_string(g.codes[r]) + " 0\n";
+    return texte;
+}
+inline std::string MessagesDeGsec(const CasGeneration& g, const std::vector<int>& rangs)
+{
+    std::string texte;
+    for (int r : rangs)
+        texte += std::string(g.messages[r]) + "\n";
+    return texte;
+}
