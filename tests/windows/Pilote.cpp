@@ -11,10 +11,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,6 +29,15 @@
 
 namespace {
 
+// The line after this one, once there is one: a verdict comes whole with gsec's lines after it.
+std::optional<std::wstring> LigneApres(const std::vector<std::wstring>& lignes, const std::wstring& ligne)
+{
+    const auto trouvee = std::find(lignes.begin(), lignes.end(), ligne);
+    if (trouvee == lignes.end() || trouvee + 1 == lignes.end())
+        return std::nullopt;
+    return *(trouvee + 1);
+}
+
 // A run has ended with a failure line, or with its tool's verdict.
 bool RunTerminee(const std::vector<std::wstring>& lignes)
 {
@@ -34,7 +45,7 @@ bool RunTerminee(const std::vector<std::wstring>& lignes)
         return false;
     const std::wstring& derniere = lignes.back();
     return derniere.rfind(L"  -- Impossible", 0) == 0 || derniere.rfind(L"  -- Réglage", 0) == 0 ||
-           (lignes.size() >= 2 && lignes[lignes.size() - 2] == L"Résultat de la commande");
+           LigneApres(lignes, L"Résultat de la commande");
 }
 
 bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
@@ -163,7 +174,7 @@ int wmain(int argc, wchar_t** argv)
                 std::fputs("la run ne s'est pas terminée\n", stderr);
                 return 1;
             }
-            if (programme.LignesDuSuivi().back() ==
+            if (LigneApres(programme.LignesDuSuivi(), L"Résultat de la commande") ==
                 L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)") {
                 const Question question = AttendreQuestion(programme.ProcessId());
                 if (!question.boite)
@@ -172,9 +183,8 @@ int wmain(int argc, wchar_t** argv)
                 if (!AttendreQue([&] { return !IsWindow(question.boite); }))
                     throw std::runtime_error("la question ne se ferme pas");
                 const auto remplacementTermine = [&] {
-                    const std::vector<std::wstring> lignes = programme.LignesDuSuivi();
-                    return lignes.size() >= 2 &&
-                           lignes[lignes.size() - 2] == L"Remplacement du mot de passe de l'utilisateur TALV";
+                    return LigneApres(programme.LignesDuSuivi(), L"Remplacement du mot de passe de l'utilisateur TALV")
+                        .has_value();
                 };
                 if (remplacer && !AttendreQue(remplacementTermine, std::chrono::minutes(4)))
                     throw std::runtime_error("le remplacement ne s'est pas terminé");
