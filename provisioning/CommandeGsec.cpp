@@ -49,7 +49,6 @@ std::string ComposerParametresGsec(const std::string& repertoire,
     const std::string connexion = std::string(HoteLocal) + ":" + JoindreChemin(repertoire, fichierSecurite);
     return "-DATABASE " + ArgumentEntreGuillemets(connexion)
          + " -user " + ArgumentCommande(identification.utilisateur)
-         + " -password " + ArgumentCommande(identification.motDePasse)
          + (operation == OperationGsec::Ajout ? " -add " : " -modify ") + ArgumentCommande(compte)
          + " -pw " + ArgumentCommande(motDePasseCompte);
 }
@@ -57,7 +56,8 @@ std::string ComposerParametresGsec(const std::string& repertoire,
 std::optional<std::string> LancerGsec(Plateforme& plateforme,
                                       const std::string& repertoire,
                                       const std::string& fichierSecurite,
-                                      const std::string& parametres)
+                                      const std::string& parametres,
+                                      const std::string& motDePasseAdministrateur)
 {
-    return plateforme.Lancer(CheminGsec(repertoire, fichierSecurite), parametres);
+    return plateforme.Lancer(CheminGsec(repertoire, fichierSecurite), parametres, motDePasseAdministrateur);
 }

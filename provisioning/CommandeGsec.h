@@ -17,6 +17,7 @@ std::string CheminGsec(const std::string& repertoire, const std::string& fichier
 // Adds the account, or gives an existing one the password.
 enum class OperationGsec { Ajout, Modification };
 
+// The administrator's password is not among them: gsec takes it from ISC_PASSWORD.
 std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& fichierSecurite,
                                    const Identification& identification,
@@ -24,8 +25,10 @@ std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& motDePasseCompte,
                                    OperationGsec operation = OperationGsec::Ajout);
 
-// Returns the system's message when the tool could not be started.
+// Starts gsec with the administrator's password in its environment; returns the system's
+// message when it could not be started.
 std::optional<std::string> LancerGsec(Plateforme& plateforme,
                                       const std::string& repertoire,
                                       const std::string& fichierSecurite,
-                                      const std::string& parametres);
+                                      const std::string& parametres,
+                                      const std::string& motDePasseAdministrateur);

@@ -46,7 +46,8 @@ bool Lancer(Plateforme& plateforme, const Execution& e, OperationGsec operation,
     std::string parametres =
         ComposerParametresGsec(e.repertoire, e.fichier, e.identification, NomCompte, e.motDePasseCompte, operation);
     Effaceur effaceur{parametres};
-    if (std::optional<std::string> erreur = LancerGsec(plateforme, e.repertoire, e.fichier, parametres)) {
+    if (std::optional<std::string> erreur =
+            LancerGsec(plateforme, e.repertoire, e.fichier, parametres, e.identification.motDePasse)) {
         suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
         return false;
     }

@@ -37,9 +37,11 @@ public:
     virtual bool FichierExiste(const std::string& chemin) = 0;
     // The version of a program, from its version resource; nothing when it has no readable one.
     virtual std::optional<VersionProgramme> LireVersion(const std::string& programme) = 0;
-    // Starts the program without waiting; returns the system's message when it could not.
-    virtual std::optional<std::string> Lancer(const std::string& programme,
-                                              const std::string& parametres) = 0;
+    // Starts the program without waiting, with ISC_PASSWORD set to this secret in its own
+    // environment (and no ISC_USER), never on its command line; returns the system's message
+    // when it could not.
+    virtual std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
+                                              const std::string& iscPassword) = 0;
     // A recorded secret setting, or nothing when it is not recorded in a usable form.
     virtual std::optional<std::string> LireReglage(const std::string& nom) = 0;
     // Asks the operator for a setting's password, for this run only, the user name shown and

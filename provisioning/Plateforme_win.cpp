@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "Commun.h"
@@ -90,6 +91,61 @@ std::vector<std::string> Lignes(const std::string& octets)
     return lignes;
 }
 
+// Owns the environment strings of this process.
+struct ChainesEnvironnement {
+    wchar_t* bloc = GetEnvironmentStringsW();
+    ChainesEnvironnement() = default;
+    ChainesEnvironnement(const ChainesEnvironnement&) = delete;
+    ChainesEnvironnement& operator=(const ChainesEnvironnement&) = delete;
+    ~ChainesEnvironnement()
+    {
+        if (bloc)
+            FreeEnvironmentStringsW(bloc);
+    }
+};
+
+// The variable's name of one "NAME=value" entry, upper-cased as Windows compares names.
+std::wstring NomVariable(const std::wstring& entree)
+{
+    // Entries such as "=C:=C:\dir" keep a leading '=' in their name.
+    const size_t egal = entree.find(L'=', 1);
+    std::wstring nom = entree.substr(0, egal);
+    CharUpperBuffW(nom.data(), static_cast<DWORD>(nom.size()));
+    return nom;
+}
+
+// This process's environment for the tool: any ISC_USER and ISC_PASSWORD left out, so that no
+// stray one on the machine can stand in for the configuration's, and ISC_PASSWORD given the
+// secret, in its sorted place. Wiped by its owner.
+std::vector<wchar_t> EnvironnementOutil(const std::wstring& iscPassword)
+{
+    std::vector<std::wstring> entrees;
+    const ChainesEnvironnement chaines;
+    for (const wchar_t* p = chaines.bloc; p && *p; p += wcslen(p) + 1) {
+        std::wstring entree = p;
+        const std::wstring nom = NomVariable(entree);
+        if (nom != L"ISC_USER" && nom != L"ISC_PASSWORD")
+            entrees.push_back(std::move(entree));
+    }
+    const auto place = std::find_if(entrees.begin(), entrees.end(), [](const std::wstring& entree) {
+        return entree[0] != L'=' && NomVariable(entree) > L"ISC_PASSWORD";
+    });
+    entrees.insert(place, L"ISC_PASSWORD=" + iscPassword);
+    // Sized once: a growing block would leave copies of the secret behind.
+    size_t taille = 1;
+    for (const std::wstring& entree : entrees)
+        taille += entree.size() + 1;
+    std::vector<wchar_t> bloc;
+    bloc.reserve(taille);
+    for (std::wstring& entree : entrees) {
+        bloc.insert(bloc.end(), entree.begin(), entree.end());
+        bloc.push_back(L'\0');
+        SecureZeroMemory(entree.data(), entree.size() * sizeof(wchar_t));
+    }
+    bloc.push_back(L'\0');
+    return bloc;
+}
+
 // CreateProcess takes at most 32,767 characters, the terminating NUL included.
 constexpr size_t LongueurMaximaleLigneCommande = 32767;
 // Room for all gsec ever says, so that it seldom waits for the next read.
@@ -165,12 +221,15 @@ std::optional<VersionProgramme> PlateformeWindows::LireVersion(const std::string
     return VersionProgramme{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS)};
 }
 
-std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres)
+std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres,
+                                                     const std::string& iscPassword)
 {
     OublierProcessus();
     const std::wstring chemin = Utf16(programme);
     std::wstring texte = Utf16(parametres);
     const Effaceur effaceurParametres{texte};
+    std::wstring secret = Utf16(iscPassword);
+    const Effaceur effaceurSecret{secret};
     // The command line the shell would build, so that both parsers read the same arguments.
     std::wstring ligne = L"\"" + chemin + L"\" " + texte;
     const Effaceur effaceurLigne{ligne};
@@ -204,11 +263,15 @@ std::optional<std::string> PlateformeWindows::Lancer(const std::string& programm
     si.StartupInfo.hStdError = ecriture;
     si.lpAttributeList = liste;
     PROCESS_INFORMATION pi{};
+    // The administrator's password reaches gsec in its own environment only: a command line is
+    // recorded by process-creation audits and readable by any program of the session.
+    std::vector<wchar_t> environnement = EnvironnementOutil(secret);
     // No console: gsec's messages come through the pipe into the log.
     const BOOL lance = CreateProcessW(chemin.c_str(), ligne.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                                      &si.StartupInfo, &pi);
+                                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                                      environnement.data(), nullptr, &si.StartupInfo, &pi);
     const DWORD erreur = GetLastError();
+    SecureZeroMemory(environnement.data(), environnement.size() * sizeof(wchar_t));
     DeleteProcThreadAttributeList(liste);
     if (!lance)
         return MessageSysteme(erreur);

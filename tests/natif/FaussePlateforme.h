@@ -41,9 +41,10 @@ public:
         return fichiers.count(chemin) != 0;
     }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return version; }
-    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres) override
+    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
+                                      const std::string& iscPassword) override
     {
-        journal_.evenements.push_back("lancer " + programme + " | " + parametres);
+        journal_.evenements.push_back("lancer " + programme + " | " + parametres + " | ISC_PASSWORD=" + iscPassword);
         return erreurLancement;
     }
     std::optional<std::string> LireReglage(const std::string& nom) override

@@ -32,10 +32,11 @@ TEST(ComposerParametresGsec, OrdreEtGuillemets)
     EXPECT_EQ(ComposerParametresGsec("C:\\Program Files\\Firebird\\", "security2.fdb", {"SYSDBA", "mot de passe"},
                                      "TALV", "ABCDEFG"),
               "-DATABASE \"localhost:C:\\Program Files\\Firebird\\security2.fdb\" -user SYSDBA "
-              "-password \"mot de passe\" -add TALV -pw ABCDEFG");
+              "-add TALV -pw ABCDEFG")
+        << "the administrator's password never goes on the command line";
     // A quotation mark in the directory cannot end the connection string early.
     EXPECT_EQ(ComposerParametresGsec("C:\\a\" -x", "security3.fdb", {"", ""}, "TALV", "P"),
-              "-DATABASE \"localhost:C:\\a\\\" -x\\security3.fdb\" -user \"\" -password \"\" -add TALV -pw P");
+              "-DATABASE \"localhost:C:\\a\\\" -x\\security3.fdb\" -user \"\" -add TALV -pw P");
 }
 
 TEST(CheminGsec, DispositionSelonLaGeneration)

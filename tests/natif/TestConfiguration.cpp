@@ -59,10 +59,11 @@ std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::strin
     return journal;
 }
 
-std::string Lancement(const std::string& identification, const std::string& compte)
+// The launch as the platform sees it: the administrator's password only in gsec's environment.
+std::string Lancement(const std::string& utilisateur, const std::string& compte, const std::string& motDePasse)
 {
-    return "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep + "\\security2.fdb\" " + identification +
-           " -add TALV -pw " + compte;
+    return "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep + "\\security2.fdb\" -user " + utilisateur +
+           " -add TALV -pw " + compte + " | ISC_PASSWORD=" + motDePasse;
 }
 
 const std::string ManqueAdmin = ">   -- Réglage MotDePasseAdministrateur non enregistré : "
@@ -77,7 +78,7 @@ std::vector<Route> Routes()
     return {
         {"complete_firebird25", true,
          [](FaussePlateforme& p) { Reglages(p); Installation2(p); },
-         JusquAuLancement(true, {Lancement("-user SYSDBA -password masterkey", "SECRETS"), Execute, Fin})},
+         JusquAuLancement(true, {Lancement("SYSDBA", "SECRETS", "masterkey"), Execute, Fin})},
         {"complete_firebird3_saisie", false,
          [](FaussePlateforme& p) { Reglages(p); p.Installer("D:\\FB3\\"); p.fichiers = {"D:\\FB3\\security3.fdb"}; },
          {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
@@ -87,7 +88,7 @@ std::vector<Route> Routes()
           "fichier D:\\FB3\\security5.fdb", ">   -- Le fichier sécurité est : security3.fdb",
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer D:\\FB3\\gsec.exe | -DATABASE \"localhost:D:\\FB3\\security3.fdb\" -user \"Jean Dupont\" "
-          "-password \"\" -add TALV -pw SECRETS",
+          "-add TALV -pw SECRETS | ISC_PASSWORD=",
           ">   -- Commande exécutée", "> Fin de la configuration"}},
         {"pas_de_repertoire", true, [](FaussePlateforme& p) { Reglages(p); },
          {"reglage MotDePasseAdministrateur", "effacer",
@@ -113,14 +114,14 @@ std::vector<Route> Routes()
           ">   -- Le fichier sécurité est : security.fdb",
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
-              "\\security.fdb\" -user SYSDBA -password masterkey -add TALV -pw SECRETS",
+              "\\security.fdb\" -user SYSDBA -add TALV -pw SECRETS | ISC_PASSWORD=masterkey",
           ">   -- Impossible d'exécuter la commande : Le fichier spécifié est introuvable."}},
         {"reglages_manquants_premiere_demande_annulee", true, Installation2,
          JusquAuLancement(true, {DemandeAdmin, ManqueAdmin, ManqueCompte})},
         {"reglages_demandes_puis_saisis", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"mot \"de\" passe\\", "AB CD"}; },
          JusquAuLancement(true, {DemandeAdmin, DemandeCompte,
-                                 Lancement("-user SYSDBA -password \"mot \\\"de\\\" passe\\\\\"", "\"AB CD\""),
+                                 Lancement("SYSDBA", "\"AB CD\"", "mot \"de\" passe\\"),
                                  Execute, Fin})},
         {"second_reglage_saisi_vide", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"masterkey", ""}; },
@@ -134,7 +135,7 @@ std::vector<Route> Routes()
          JusquAuLancement(true, {DemandeAdmin, ManqueAdmin})},
         {"saisie_seul_le_compte_est_demande", false,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"ABCDEFG"}; },
-         JusquAuLancement(false, {DemandeCompte, Lancement("-user \"Jean Dupont\" -password \"\"", "ABCDEFG"),
+         JusquAuLancement(false, {DemandeCompte, Lancement("\"Jean Dupont\"", "ABCDEFG", ""),
                                   Execute, Fin})},
         {"sans_installation_rien_n_est_demande", true, [](FaussePlateforme& p) { p.reponses = {"x", "y"}; },
          {"reglage MotDePasseAdministrateur", "effacer",
@@ -152,7 +153,7 @@ std::vector<Route> Routes()
              p.reglages = {{"MotDePasseCompte", "SECRETS"}};
              Installation2(p);
          },
-         JusquAuLancement(false, {Lancement("-user \"Jean Dupont\" -password \"\"", "SECRETS"), Execute, Fin})},
+         JusquAuLancement(false, {Lancement("\"Jean Dupont\"", "SECRETS", ""), Execute, Fin})},
     };
 }
 

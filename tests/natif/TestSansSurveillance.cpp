@@ -14,9 +14,9 @@ namespace {
 
 const std::string Rep = "C:\\FB3";
 const std::string Ajout = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
-                          "-user SYSDBA -password masterkey -add TALV -pw SECRETS";
+                          "-user SYSDBA -add TALV -pw SECRETS | ISC_PASSWORD=masterkey";
 const std::string Modification = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
-                                 "-user SYSDBA -password masterkey -modify TALV -pw SECRETS";
+                                 "-user SYSDBA -modify TALV -pw SECRETS | ISC_PASSWORD=masterkey";
 const std::string Attente = "attendre 300000 ms";
 
 void Complete(FaussePlateforme& p)
@@ -159,7 +159,7 @@ TEST(Remplacement, ReprendLesMotsDePasseSaisisSansRedemander)
     EXPECT_EQ(journal.evenements,
               (std::vector<std::string>{Remplacement,
                                         "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
-                                        "-user SYSDBA -password \"A \\\"B\\\"\" -modify TALV -pw \"CD EF\""}));
+                                        "-user SYSDBA -modify TALV -pw \"CD EF\" | ISC_PASSWORD=A \"B\""}));
 }
 
 TEST(Remplacement, UnLancementImpossibleDonneLaLigneDEchecSeule)

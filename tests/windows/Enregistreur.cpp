@@ -1,6 +1,7 @@
 // Stand-in for gsec.exe: appends to "arguments.txt" beside itself the argument vector it was
 // given, once as CommandLineToArgvW parses the command line and once as the C runtime does.
-// Each argument is written as hexadecimal UTF-8 so that blanks, quotes and line breaks survive.
+// Each argument is written as hexadecimal UTF-8 so that blanks, quotes and line breaks survive;
+// so are ISC_PASSWORD and ISC_USER of its environment, or that they are absent.
 // When "sortie.txt" lies beside it ("CODE DELAI_MS", one pair per launch, the last pair serving
 // every later launch), it then waits that long and exits with that code, as gsec does with its
 // message number; it notes its end in "termine.txt". When "messages.txt" lies beside it (one
@@ -77,6 +78,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     bloc += "crt\n";
     for (int i = 1; i < __argc; ++i)
         bloc += Hex(__wargv[i]);
+    for (const wchar_t* variable : {L"ISC_PASSWORD", L"ISC_USER"}) {
+        const DWORD taille = GetEnvironmentVariableW(variable, nullptr, 0);
+        std::wstring valeur(taille, L'\0');
+        const DWORD lus = taille ? GetEnvironmentVariableW(variable, valeur.data(), taille) : 0;
+        const bool presente = taille > 0 && lus < taille;
+        valeur.resize(presente ? lus : 0);
+        bloc += (variable[4] == L'P' ? "isc_password" : "isc_user") + (presente ? Hex(valeur.c_str()) : " absente\n");
+    }
     bloc += "fin\n";
 
     const std::wstring fichier = dossier + L"arguments.txt";

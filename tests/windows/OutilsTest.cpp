@@ -161,6 +161,10 @@ std::vector<Lancement> LireLancements(const std::filesystem::path& dossier)
             courant = &enCours.crt;
         else if (ligne == "fin")
             lancements.push_back(enCours);
+        else if (ligne.rfind("isc_password=", 0) == 0)
+            enCours.iscPassword = DepuisHex(ligne.substr(12));
+        else if (ligne.rfind("isc_user=", 0) == 0)
+            enCours.iscUser = DepuisHex(ligne.substr(8));
         else if (courant && !ligne.empty() && ligne[0] == '=')
             courant->push_back(DepuisHex(ligne));
     }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,12 @@ private:
 };
 
 // One launch of the recorder: the arguments after the program name, as each parser gave them.
+// And ISC_PASSWORD and ISC_USER of its environment, when they were set.
 struct Lancement {
     std::vector<std::string> shell;
     std::vector<std::string> crt;
+    std::optional<std::string> iscPassword;
+    std::optional<std::string> iscUser;
 };
 std::vector<Lancement> LireLancements(const std::filesystem::path& dossier);
 std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre);

@@ -72,7 +72,7 @@ TEST(Arguments, ParametresGsecAvecValeursHostiles)
     for (const std::string& v : Hostiles) {
         const std::string p = ComposerParametresGsec("C:\\Program Files\\FB\\", "security2.fdb", {v, v}, "TALV", v);
         const std::vector<std::string> attendu = {"-DATABASE", "localhost:C:\\Program Files\\FB\\security2.fdb",
-                                                  "-user", v, "-password", v, "-add", "TALV", "-pw", v};
+                                                  "-user", v, "-add", "TALV", "-pw", v};
         EXPECT_EQ(DecouperParShell(p), attendu) << "[" << v << "]";
     }
 }

@@ -129,10 +129,10 @@ TEST_F(Demandes, LesDeuxReglagesSontDemandesDansLOrdrePuisTransmisTelsQuels)
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
-                                                "-user", "SYSDBA", "-password", "mot \"de\" passe\\",
-                                                "-add", "TALV", "-pw", "A B\"C\\"};
+                                                "-user", "SYSDBA", "-add", "TALV", "-pw", "A B\"C\\"};
     EXPECT_EQ(lancements[0].shell, arguments);
     EXPECT_EQ(lancements[0].crt, arguments);
+    EXPECT_EQ(lancements[0].iscPassword, "mot \"de\" passe\\");
 }
 
 TEST_F(Demandes, AnnulerLaPremiereArreteTout)
@@ -180,8 +180,8 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].shell, (std::vector<std::string>{"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
-                                                              "-user", "ADMIN", "-password", "secret", "-add", "TALV",
-                                                              "-pw", "ABCDEFG"}));
+                                                              "-user", "ADMIN", "-add", "TALV", "-pw", "ABCDEFG"}));
+    EXPECT_EQ(lancements[0].iscPassword, "secret");
 }
 
 // The passwords typed for a run serve its replacement too: no second prompt.
@@ -204,10 +204,10 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);
     const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
-                                                "-user", "SYSDBA", "-password", "ADMIN saisi",
-                                                "-modify", "TALV", "-pw", "COMPTE\"saisi"};
+                                                "-user", "SYSDBA", "-modify", "TALV", "-pw", "COMPTE\"saisi"};
     EXPECT_EQ(lancements[1].shell, arguments);
     EXPECT_EQ(lancements[1].crt, arguments);
+    EXPECT_EQ(lancements[1].iscPassword, "ADMIN saisi");
     ASSERT_TRUE(AttendreQue([&] { return fs::exists(Bin() / "termine.txt"); }));
     fs::remove(Bin() / "sortie.txt");
     fs::remove(Bin() / "termine.txt");

@@ -162,8 +162,9 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
     const std::string base = "localhost:" + Utf8(rep) + "\\security2.fdb";
     auto lancements = AttendreLancements(bin, 1);
     ASSERT_EQ(lancements.size(), 1u);
-    EXPECT_EQ(lancements[0].shell, (std::vector<std::string>{"-DATABASE", base, "-user", "SYSDBA", "-password",
-                                                              "masterkey", "-add", "TALV", "-pw", "ABCDEFG"}));
+    EXPECT_EQ(lancements[0].shell,
+              (std::vector<std::string>{"-DATABASE", base, "-user", "SYSDBA", "-add", "TALV", "-pw", "ABCDEFG"}));
+    EXPECT_EQ(lancements[0].iscPassword, "masterkey");
 
     // Typed identification, started with Alt+D.
     p.Cliquer(IdCheckBox1);
@@ -175,8 +176,9 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
     p.AppuyerAvecAlt('D');
     lancements = AttendreLancements(bin, 2);
     ASSERT_EQ(lancements.size(), 2u);
-    EXPECT_EQ(lancements[1].shell, (std::vector<std::string>{"-DATABASE", base, "-user", "Jean Dupont", "-password",
-                                                              "mot \"de\" passe", "-add", "TALV", "-pw", "ABCDEFG"}));
+    EXPECT_EQ(lancements[1].shell,
+              (std::vector<std::string>{"-DATABASE", base, "-user", "Jean Dupont", "-add", "TALV", "-pw", "ABCDEFG"}));
+    EXPECT_EQ(lancements[1].iscPassword, "mot \"de\" passe");
     EXPECT_EQ(AttendreDerniereLigne(p, Cree), attendues);
 
     // Checked again: the default identification, whatever the entries hold.

@@ -175,8 +175,8 @@ TEST_P(ReglagesHostiles, ArgumentsExactsOuLigneDuReglageManquant)
         EXPECT_EQ(suivi.lignes.back(), "Fin de la configuration");
         const auto lancements = AttendreLancements(installation.dossier.chemin(), 1);
         ASSERT_EQ(lancements.size(), 1u);
-        ASSERT_EQ(lancements[0].shell.size(), 10u);
-        EXPECT_EQ(lancements[0].shell[9], Utf8(PlusLong));
+        ASSERT_EQ(lancements[0].shell.size(), 8u);
+        EXPECT_EQ(lancements[0].shell[7], Utf8(PlusLong));
         EXPECT_EQ(lancements[0].crt, lancements[0].shell);
     } else {
         EXPECT_EQ(suivi.lignes.back(), "  -- Réglage MotDePasseCompte non enregistré : "
@@ -207,10 +207,10 @@ TEST(LigneDeCommande, LaLimiteEstTenueALaLettre)
     PlateformeWindows plateforme;
 
     const std::string tropLong = "-pw " + std::string(place - 4 + 1, 'x');
-    EXPECT_EQ(plateforme.Lancer(programme, tropLong), std::optional<std::string>(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
+    EXPECT_EQ(plateforme.Lancer(programme, tropLong, ""), std::optional<std::string>(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
 
     const std::string juste = "-pw " + std::string(place - 4, 'y');
-    EXPECT_EQ(plateforme.Lancer(programme, juste), std::nullopt);
+    EXPECT_EQ(plateforme.Lancer(programme, juste, ""), std::nullopt);
     const auto lancements = AttendreLancements(dossier.chemin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     ASSERT_EQ(lancements[0].shell.size(), 2u);
@@ -223,11 +223,49 @@ TEST(LigneDeCommande, UneSaisieTropLongueDonneLaLigneDEchec)
     installation.Preparer("security2.fdb", "bin\\gsec.exe");
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    DemarrerConfiguration(plateforme, false, std::string(20000, 'u'), std::string(20000, 'p'), suivi);
+    DemarrerConfiguration(plateforme, false, std::string(33000, 'u'), "p", suivi);
     ASSERT_EQ(suivi.lignes.size(), 6u);
     EXPECT_EQ(suivi.lignes[5],
               "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "bin" / "arguments.txt"));
+}
+
+// The administrator's password, however hostile, reaches gsec in its ISC_PASSWORD only: never on
+// its command line, and no stray ISC_PASSWORD or ISC_USER of this process stands in for it,
+// while this process's own environment stays as it was.
+TEST(Environnement, LeMotDePasseAdministrateurNEstQueDansISC_PASSWORD)
+{
+    const std::vector<std::string> hostiles = {
+        "", " ", "\"", "\\", "a\\", "\\\"", "a b", "fin \\", "x\" -add Y", "\" -pw \"", "-password",
+        "%PATH%", "^&|<>", "Пётр", "中文 密码", "é\"è\\", "ligne\nsuivante", "=x=", "masterkey"};
+    InstallationFactice installation;
+    const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
+    SetEnvironmentVariableW(L"ISC_PASSWORD", L"égaré");
+    SetEnvironmentVariableW(L"Isc_User", L"INTRUS");
+    PlateformeWindows plateforme;
+    const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user", "SYSDBA",
+                                                "-add", "TALV", "-pw", "ABCDEFG"};
+    for (size_t i = 0; i < hostiles.size(); ++i) {
+        const std::string& v = hostiles[i];
+        SCOPED_TRACE("[" + v + "]");
+        SuiviMemoire suivi;
+        DemarrerConfiguration(plateforme, false, "SYSDBA", v, suivi);
+        ASSERT_EQ(suivi.lignes.back(), "Fin de la configuration");
+        ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
+        const auto lancements = LireLancements(installation.dossier.chemin());
+        ASSERT_EQ(lancements.size(), i + 1);
+        EXPECT_EQ(lancements[i].shell, arguments);
+        EXPECT_EQ(lancements[i].crt, arguments);
+        EXPECT_EQ(lancements[i].iscPassword, v);
+        EXPECT_EQ(lancements[i].iscUser, std::nullopt);
+    }
+    wchar_t valeur[32] = {};
+    EXPECT_EQ(GetEnvironmentVariableW(L"ISC_PASSWORD", valeur, 32), 5u);
+    EXPECT_STREQ(valeur, L"égaré");
+    EXPECT_EQ(GetEnvironmentVariableW(L"ISC_USER", valeur, 32), 6u);
+    EXPECT_STREQ(valeur, L"INTRUS");
+    SetEnvironmentVariableW(L"ISC_PASSWORD", nullptr);
+    SetEnvironmentVariableW(L"ISC_USER", nullptr);
 }
 
 }  // namespace

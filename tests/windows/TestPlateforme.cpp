@@ -124,9 +124,10 @@ TEST_F(Installation, RouteCompleteDisposition25)
     const auto lancements = AttendreLancements(dossier() / "bin", 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security2.fdb", "-user", "SYSDBA",
-                                              "-password", "masterkey", "-add", "TALV", "-pw", "ABCDEFG"};
+                                              "-add", "TALV", "-pw", "ABCDEFG"};
     EXPECT_EQ(lancements[0].shell, attendu);
     EXPECT_EQ(lancements[0].crt, attendu);
+    EXPECT_EQ(lancements[0].iscPassword, "masterkey");
 }
 
 TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
@@ -141,10 +142,10 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
-                                              "x\" -add Y", "-password", "mot de passe\\", "-add", "TALV", "-pw",
-                                              "ABCDEFG"};
+                                              "x\" -add Y", "-add", "TALV", "-pw", "ABCDEFG"};
     EXPECT_EQ(lancements[0].shell, attendu);
     EXPECT_EQ(lancements[0].crt, attendu);
+    EXPECT_EQ(lancements[0].iscPassword, "mot de passe\\");
 }
 
 TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
@@ -172,12 +173,12 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
     std::ofstream(dossier() / "messages.txt") << "rien\nerr:lancement 2||Problème : é\n";
     PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
     const std::string programme = rep + "\\gsec.exe";
-    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\"), std::nullopt);
+    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"), std::nullopt);
     EXPECT_EQ(plateforme.AttendreOutil(std::chrono::milliseconds(500)), std::nullopt);
     EXPECT_FALSE(fs::exists(dossier() / "termine.txt")) << "l'outil a été arrêté ou attendu";
     ASSERT_TRUE(AttendreQue([&] { return fs::exists(dossier() / "termine.txt"); })) << "l'outil laissé n'a pas fini";
 
-    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\"), std::nullopt);
+    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"), std::nullopt);
     const std::optional<FinOutil> fin = plateforme.AttendreOutil(std::chrono::seconds(30));
     ASSERT_TRUE(fin.has_value());
     EXPECT_EQ(fin->code, 5u);

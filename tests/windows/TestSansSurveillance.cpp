@@ -185,10 +185,11 @@ TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
     ASSERT_EQ(lancements.size(), 10u);
     // The window's arguments, in both parsers.
     const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + repertoire + "\\security3.fdb",
-                                                "-user", "SYSDBA", "-password", "masterkey", "-add", "TALV",
-                                                "-pw", "ABCDEFG"};
+                                                "-user", "SYSDBA", "-add", "TALV", "-pw", "ABCDEFG"};
     EXPECT_EQ(lancements[0].shell, arguments);
     EXPECT_EQ(lancements[0].crt, arguments);
+    EXPECT_EQ(lancements[0].iscPassword, "masterkey");
+    EXPECT_EQ(lancements[0].iscUser, std::nullopt);
 }
 
 TEST_F(SansSurveillance, UnOutilDeTroisSecondesEstAttenduSansFenetre)
