@@ -35,3 +35,9 @@ public:
 
 // Overwrites a text that held a password before its memory is given back.
 void EffacerSecret(std::string& texte);
+
+// Wipes a text that holds a password however the scope ends.
+struct EffaceurSecret {
+    std::string& texte;
+    ~EffaceurSecret() { EffacerSecret(texte); }
+};

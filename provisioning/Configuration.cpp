@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommandeGsec.h"
+#include "Entree.h"
 #include "Installation.h"
 
 namespace {
@@ -15,10 +16,21 @@ const char* UtilisateurDuReglage(const std::string& reglage)
     return reglage == ReglageMotDePasseCompte ? NomCompte : UtilisateurParDefaut;
 }
 
-// Names the setting and the administrator's command that records it. Without a value after
-// /pass, cmdkey asks for the password: it never shows on screen.
-std::string LigneReglageManquant(const std::string& reglage)
+// A setting the run could not read.
+struct Manquant {
+    std::string reglage;
+    bool inaccessible;  // the session has no credential set: recording it there cannot help
+};
+
+// Names the setting and the administrator's command that records it (without a value after
+// /pass, cmdkey asks for the password: it never shows on screen), or, in a session without a
+// credential set, the way to give it.
+std::string LigneReglageManquant(const Manquant& manquant)
 {
+    const std::string& reglage = manquant.reglage;
+    if (manquant.inaccessible)
+        return "  -- Réglage " + reglage + " inaccessible dans cette session (ouverture de session réseau) : "
+               "donnez-le avec /entree";
     return "  -- Réglage " + reglage + " non enregistré : cmdkey /generic:" + PrefixeReglages + reglage +
            " /user:" + UtilisateurDuReglage(reglage) + " /pass";
 }
@@ -34,18 +46,12 @@ std::string MessageDemande(const std::string& reglage)
     return "Le réglage " + reglage + " n'est pas enregistré. Mot de passe " + pour + " pour cette configuration :";
 }
 
-// Wipes a text that held a password however the scope ends.
-struct Effaceur {
-    std::string& texte;
-    ~Effaceur() { EffacerSecret(texte); }
-};
-
 // Launches gsec for the run's account; when it cannot be started, the log says why.
 bool Lancer(Plateforme& plateforme, const Execution& e, OperationGsec operation, Suivi& suivi)
 {
     std::string parametres =
         ComposerParametresGsec(e.repertoire, e.fichier, e.identification, NomCompte, e.motDePasseCompte, operation);
-    Effaceur effaceur{parametres};
+    const EffaceurSecret effaceur{parametres};
     if (std::optional<std::string> erreur =
             LancerGsec(plateforme, e.repertoire, e.fichier, parametres, e.identification.motDePasse)) {
         suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
@@ -87,14 +93,14 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
     auto execution = std::make_unique<Execution>();
     Execution& e = *execution;
     e.identification = {utilisateurSaisi, motDePasseSaisi};
-    std::vector<std::string> manquants;
+    std::vector<Manquant> manquants;
     if (identificationParDefaut) {
         e.identification.utilisateur = UtilisateurParDefaut;
-        std::optional<std::string> motDePasse = plateforme.LireReglage(ReglageMotDePasseAdministrateur);
-        if (motDePasse)
-            Prendre(motDePasse, e.identification.motDePasse);
+        LectureReglage motDePasse = plateforme.LireReglage(ReglageMotDePasseAdministrateur);
+        if (motDePasse.valeur)
+            Prendre(motDePasse.valeur, e.identification.motDePasse);
         else
-            manquants.push_back(ReglageMotDePasseAdministrateur);
+            manquants.push_back({ReglageMotDePasseAdministrateur, motDePasse.inaccessible});
     }
 
     suivi.Effacer();
@@ -117,15 +123,16 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
     suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
 
     suivi.Ajouter("Exécution de la commande de création de l'utilisateur TALV");
-    std::optional<std::string> motDePasseCompte = plateforme.LireReglage(ReglageMotDePasseCompte);
-    if (motDePasseCompte)
-        Prendre(motDePasseCompte, e.motDePasseCompte);
+    LectureReglage motDePasseCompte = plateforme.LireReglage(ReglageMotDePasseCompte);
+    if (motDePasseCompte.valeur)
+        Prendre(motDePasseCompte.valeur, e.motDePasseCompte);
     else
-        manquants.push_back(ReglageMotDePasseCompte);
+        manquants.push_back({ReglageMotDePasseCompte, motDePasseCompte.inaccessible});
 
     // Each missing setting is asked for, in order, until the operator gives up.
-    std::vector<std::string> restants;
-    for (const std::string& reglage : manquants) {
+    std::vector<Manquant> restants;
+    for (const Manquant& manquant : manquants) {
+        const std::string& reglage = manquant.reglage;
         if (restants.empty()) {
             std::optional<std::string> saisi =
                 plateforme.DemanderReglage(reglage, UtilisateurDuReglage(reglage), MessageDemande(reglage));
@@ -136,12 +143,12 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
             if (saisi)
                 EffacerSecret(*saisi);
         }
-        restants.push_back(reglage);
+        restants.push_back(manquant);
     }
     if (!restants.empty()) {
         e.aboutissement = Aboutissement::ReglageNonEnregistre;
-        for (const std::string& reglage : restants)
-            suivi.Ajouter(LigneReglageManquant(reglage));
+        for (const Manquant& manquant : restants)
+            suivi.Ajouter(LigneReglageManquant(manquant));
         return execution;
     }
 
@@ -293,7 +300,52 @@ std::optional<unsigned long> AttendreEtJournaliser(Plateforme& plateforme, Suivi
 
 }  // namespace
 
-unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer)
+namespace {
+
+// The platform, with the settings given on standard input in front of the recorded ones.
+class PlateformeAvecReglagesDonnes final : public Plateforme {
+public:
+    PlateformeAvecReglagesDonnes(Plateforme& plateforme, const ReglagesDonnes& donnes)
+        : plateforme_(plateforme), donnes_(donnes)
+    {
+    }
+
+    ValeurRegistre LireValeurInstallation() override { return plateforme_.LireValeurInstallation(); }
+    bool FichierExiste(const std::string& chemin) override { return plateforme_.FichierExiste(chemin); }
+    std::optional<VersionProgramme> LireVersion(const std::string& programme) override
+    {
+        return plateforme_.LireVersion(programme);
+    }
+    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
+                                      const std::string& iscPassword) override
+    {
+        return plateforme_.Lancer(programme, parametres, iscPassword);
+    }
+    LectureReglage LireReglage(const std::string& nom) override
+    {
+        const std::optional<std::string>* donne = nom == ReglageMotDePasseAdministrateur ? &donnes_.motDePasseAdministrateur
+                                                : nom == ReglageMotDePasseCompte         ? &donnes_.motDePasseCompte
+                                                                                         : nullptr;
+        if (donne && *donne)
+            return {**donne};
+        return plateforme_.LireReglage(nom);
+    }
+    std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
+                                               const std::string& message) override
+    {
+        return plateforme_.DemanderReglage(nom, utilisateur, message);
+    }
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override
+    {
+        return plateforme_.AttendreOutil(delai);
+    }
+
+private:
+    Plateforme& plateforme_;
+    const ReglagesDonnes& donnes_;
+};
+
+unsigned long UneRunSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer)
 {
     std::unique_ptr<Execution> execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
     if (execution->aboutissement != Aboutissement::OutilLance)
@@ -307,6 +359,20 @@ unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi
         return CodeLancementImpossible;
     code = AttendreEtJournaliser(plateforme, suivi, *execution, OperationGsec::Modification);
     return code ? *code : CodeOutilSansFin;
+}
+
+}  // namespace
+
+unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
+                                            const std::string& entree)
+{
+    ReglagesDonnes donnes;
+    if (const std::optional<ErreurEntree> erreur = LireEntree(entree, donnes)) {
+        suivi.Ajouter(LigneEntreeIllisible(*erreur));
+        return CodeEntreeIllisible;
+    }
+    PlateformeAvecReglagesDonnes avecDonnes(plateforme, donnes);
+    return UneRunSansSurveillance(avecDonnes, suivi, remplacer);
 }
 
 std::string TexteErreur(const std::string& message)

@@ -72,6 +72,7 @@ inline constexpr unsigned long CodeLancementImpossible = 1004;
 inline constexpr unsigned long CodeOutilSansFin = 1005;
 inline constexpr unsigned long CodeErreurInattendue = 1006;
 inline constexpr unsigned long CodeJournalInaccessible = 1007;
+inline constexpr unsigned long CodeEntreeIllisible = 1008;
 
 // A run's outcome as the unattended mode's exit code; the tool's own code once it has ended.
 unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil);
@@ -79,8 +80,11 @@ unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
 inline constexpr std::chrono::minutes DelaiOutilSansSurveillance{5};
 // The unattended run: one run with the default identification, nothing asked, the tool awaited
 // and its verdict and output logged; with remplacer, an existing account is given the run's
-// password. Returns the exit code.
-unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer);
+// password. The settings given on standard input (entree, empty when none) come before the
+// recorded ones; an input that cannot be read stops the run before anything else. Returns the
+// exit code.
+unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
+                                            const std::string& entree = {});
 
 // The error box's text for an unexpected error: a full stop is added unless the message
 // already ends with a character that sorts at or before it.

@@ -28,6 +28,8 @@ Options LireOptions(const std::vector<std::string>& arguments)
             options.silencieux = true;
         } else if (nom == "remplacer") {
             options.remplacer = true;
+        } else if (nom == "entree") {
+            options.entree = true;
         } else if (nom == "?") {
             options.aide = true;
         } else if (nom == "journal" && i + 1 < arguments.size()) {
@@ -36,32 +38,37 @@ Options LireOptions(const std::vector<std::string>& arguments)
             options.valides = false;
         }
     }
-    if ((options.journal || options.remplacer) && !options.silencieux)
+    if ((options.journal || options.remplacer || options.entree) && !options.silencieux)
         options.valides = false;
     return options;
 }
 
 std::string TexteUsage()
 {
-    return "Usage : CreationTALV.exe [/silencieux [/journal FICHIER] [/remplacer]] [/?]\r\n"
+    return "Usage : CreationTALV.exe [/silencieux [/journal FICHIER] [/remplacer] [/entree]] [/?]\r\n"
            "\r\n"
            "Sans argument, la fenêtre s'ouvre.\r\n"
            "/silencieux : une configuration avec l'identification par défaut, sans fenêtre ni question, "
            "puis le programme se termine.\r\n"
-           "/journal FICHIER : ajoute les lignes du suivi à FICHIER (UTF-8), créé s'il n'existe pas.\r\n"
+           "/journal FICHIER : ajoute les lignes du suivi à FICHIER (UTF-8), créé s'il n'existe pas ; "
+           "plusieurs exécutions peuvent le partager.\r\n"
            "/remplacer : si TALV existe déjà (code 19), lui donne le mot de passe de cette configuration.\r\n"
+           "/entree : lit les réglages sur l'entrée standard, une ligne MotDePasseAdministrateur=VALEUR "
+           "et/ou MotDePasseCompte=VALEUR (UTF-8) ; un réglage absent est lu dans le Gestionnaire "
+           "d'identification.\r\n"
            "/? : affiche cette aide.\r\n"
            "\r\n"
            "Codes de sortie :\r\n"
            "0 : TALV créé (ou, avec /remplacer, son mot de passe remplacé)\r\n"
-           "1 à 999 : code de sortie de gsec (15 : identification refusée ou serveur injoignable, "
-           "19 : TALV existe déjà, 104 : droits insuffisants)\r\n"
+           "1 à 999 : verdict de gsec, le même pour toutes les versions de Firebird (15 : identification "
+           "refusée ou serveur injoignable, 19 : TALV existe déjà, 20 : modification refusée)\r\n"
            "1000 : ligne de commande incorrecte, rien n'est exécuté\r\n"
            "1001 : aucune installation de Firebird trouvée\r\n"
            "1002 : aucun fichier sécurité trouvé\r\n"
-           "1003 : un réglage n'est pas enregistré\r\n"
+           "1003 : un réglage n'est pas enregistré, ou inaccessible dans cette session\r\n"
            "1004 : gsec n'a pas pu être lancé\r\n"
            "1005 : gsec ne s'est pas terminé en 5 minutes\r\n"
            "1006 : erreur inattendue (son texte est dans le journal)\r\n"
-           "1007 : le journal ne peut pas être ouvert, rien n'est exécuté\r\n";
+           "1007 : le journal ne peut pas être ouvert (rien n'est exécuté) ou écrit\r\n"
+           "1008 : entrée standard illisible, rien n'est exécuté\r\n";
 }

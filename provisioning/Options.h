@@ -9,6 +9,7 @@ struct Options {
     bool silencieux = false;
     bool remplacer = false;
     bool aide = false;
+    bool entree = false;  // the settings come on standard input
     std::optional<std::string> journal;
     bool valides = true;  // false: an unknown option, a missing value, or an option out of place
 };

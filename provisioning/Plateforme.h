@@ -26,6 +26,13 @@ struct FinOutil {
     std::vector<std::string> sortie;
 };
 
+// A recorded setting as read: its value, when recorded in a usable form. Inaccessible when the
+// session has no credential set at all (a network logon), where nothing can be recorded.
+struct LectureReglage {
+    std::optional<std::string> valeur;
+    bool inaccessible = false;
+};
+
 // What a run needs from the operating system, and nothing more.
 // Texts are UTF-8; the Windows layer converts them at its boundary.
 class Plateforme {
@@ -42,8 +49,8 @@ public:
     // when it could not.
     virtual std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
                                               const std::string& iscPassword) = 0;
-    // A recorded secret setting, or nothing when it is not recorded in a usable form.
-    virtual std::optional<std::string> LireReglage(const std::string& nom) = 0;
+    // A recorded secret setting.
+    virtual LectureReglage LireReglage(const std::string& nom) = 0;
     // Asks the operator for a setting's password, for this run only, the user name shown and
     // fixed; nothing when the operator cancels. Nothing is remembered.
     virtual std::optional<std::string> DemanderReglage(const std::string& nom,

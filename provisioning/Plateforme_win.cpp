@@ -328,26 +328,26 @@ std::optional<FinOutil> PlateformeWindows::RecevoirFin()
     return FinOutil{code, Lignes(octets)};
 }
 
-std::optional<std::string> PlateformeWindows::LireReglage(const std::string& nom)
+LectureReglage PlateformeWindows::LireReglage(const std::string& nom)
 {
     Identifiant credential;
     const std::wstring cible = Utf16(std::string(PrefixeReglages) + nom);
     if (!CredReadW(cible.c_str(), CRED_TYPE_GENERIC, 0, credential.adresse()))
-        return std::nullopt;
+        return {std::nullopt, GetLastError() == ERROR_NO_SUCH_LOGON_SESSION};
     // A usable password is a non-empty whole number of UTF-16 characters without NUL;
     // anything else cannot be the password it was meant to be.
     const DWORD taille = credential->CredentialBlobSize;
     if (taille == 0 || taille % sizeof(wchar_t) != 0)
-        return std::nullopt;
+        return {};
     std::wstring motDePasse(taille / sizeof(wchar_t), L'\0');
     memcpy(motDePasse.data(), credential->CredentialBlob, taille);
     if (motDePasse.find(L'\0') != std::wstring::npos) {
         SecureZeroMemory(motDePasse.data(), taille);
-        return std::nullopt;
+        return {};
     }
-    std::string resultat = Utf8(motDePasse);
+    LectureReglage lecture{Utf8(motDePasse)};
     SecureZeroMemory(motDePasse.data(), taille);
-    return resultat;
+    return lecture;
 }
 
 std::optional<std::string> PlateformeWindows::DemanderReglage(const std::string& nom, const std::string& utilisateur,

@@ -50,7 +50,7 @@ public:
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override;
     std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
                                       const std::string& iscPassword) override;
-    std::optional<std::string> LireReglage(const std::string& nom) override;
+    LectureReglage LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override;

@@ -6,30 +6,74 @@
 #include <exception>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "Configuration.h"
+#include "Entree.h"
 #include "Plateforme_win.h"
 #include "Texte_win.h"
 
 namespace {
 
-// The log of an unattended run: each line appended to the journal file, when one is named,
-// and to standard output, when there is one, as it is written. Nothing is ever cleared.
+// How long an open or a lock of the journal waits for another holder, and how often it asks.
+constexpr ULONGLONG DelaiJournal = 30000;
+constexpr DWORD PasJournal = 50;
+
+bool Occupe(DWORD erreur)
+{
+    return erreur == ERROR_SHARING_VIOLATION || erreur == ERROR_LOCK_VIOLATION;
+}
+
+// The log of an unattended run: each line goes to standard output, when there is one, as it
+// is written, and into the journal file, when one is named, as one block at the end of the run.
+// Many runs may share the journal: each opens it letting the others append too, and writes its
+// block under a lock of the whole file, so that blocks never interleave and a new file gets
+// exactly one byte-order mark. Nothing is ever cleared.
 class SuiviJournal final : public Suivi {
 public:
     // Opens the file for appending, created when missing; the system's message when it cannot.
     std::optional<std::string> OuvrirFichier(const std::string& chemin)
     {
-        HANDLE h = CreateFileW(Utf16(chemin).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return MessageSysteme(GetLastError());
-        fichier_.reinitialiser(h);
+        const std::wstring nom = Utf16(chemin);
+        const ULONGLONG echeance = GetTickCount64() + DelaiJournal;
+        for (;;) {
+            HANDLE h = CreateFileW(nom.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                fichier_.reinitialiser(h);
+                return std::nullopt;
+            }
+            const DWORD erreur = GetLastError();
+            if (!Occupe(erreur) || GetTickCount64() >= echeance)
+                return MessageSysteme(erreur);
+            Sleep(PasJournal);
+        }
+    }
+
+    // Writes the run's block; the system's message when it could not.
+    std::optional<std::string> EcrireBloc()
+    {
+        if (!fichier_.get())
+            return std::nullopt;
+        const HANDLE h = fichier_.get();
+        OVERLAPPED tout{};
+        const ULONGLONG echeance = GetTickCount64() + DelaiJournal;
+        while (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &tout)) {
+            const DWORD erreur = GetLastError();
+            if (!Occupe(erreur) || GetTickCount64() >= echeance)
+                return MessageSysteme(erreur);
+            Sleep(PasJournal);
+        }
         // A new file gets the byte-order mark that Notepad and Windows PowerShell 5.1 need to
         // read the accents as UTF-8.
         LARGE_INTEGER taille{};
-        if (GetFileSizeEx(h, &taille) && taille.QuadPart == 0)
-            Ecrire(h, "\xEF\xBB\xBF");
+        const std::string texte = (GetFileSizeEx(h, &taille) && taille.QuadPart == 0 ? "\xEF\xBB\xBF" : "") + bloc_;
+        DWORD ecrits = 0;
+        const BOOL ecrit = WriteFile(h, texte.data(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
+        const DWORD erreur = GetLastError();
+        UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &tout);
+        if (!ecrit || ecrits != texte.size())
+            return MessageSysteme(ecrit ? ERROR_WRITE_FAULT : erreur);
         return std::nullopt;
     }
 
@@ -37,29 +81,84 @@ public:
     void Ajouter(const std::string& ligne) override
     {
         const std::string texte = ligne + "\r\n";
-        if (fichier_.get())
-            Ecrire(fichier_.get(), texte);
+        bloc_ += texte;
         EcrireSortieStandard(texte);
     }
 
 private:
-    static void Ecrire(HANDLE h, const std::string& texte)
-    {
-        DWORD ecrits = 0;
-        WriteFile(h, texte.data(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
-    }
-
     Handle fichier_;
+    std::string bloc_;
 };
 
+// The account this process runs as, DOMAIN\name as Windows names it ("AUTORITE NT\Système").
+std::string Compte()
+{
+    HANDLE jeton = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton))
+        return "?";
+    const Handle proprietaire(jeton);
+    DWORD taille = 0;
+    GetTokenInformation(jeton, TokenUser, nullptr, 0, &taille);
+    std::vector<unsigned char> tampon(taille);
+    if (taille == 0 || !GetTokenInformation(jeton, TokenUser, tampon.data(), taille, &taille))
+        return "?";
+    const PSID sid = reinterpret_cast<TOKEN_USER*>(tampon.data())->User.Sid;
+    wchar_t nom[256];
+    wchar_t domaine[256];
+    DWORD tailleNom = 256;
+    DWORD tailleDomaine = 256;
+    SID_NAME_USE genre;
+    if (!LookupAccountSidW(nullptr, sid, nom, &tailleNom, domaine, &tailleDomaine, &genre))
+        return "?";
+    return Utf8(domaine) + "\\" + Utf8(nom);
+}
+
+// "2026-12-16T10:31:07+01:00 CreationTALV /silencieux, poste PC-COMPTA-03, compte DOMAINE\nom":
+// local time with its offset from UTC, the computer's NetBIOS name and the account, so that a
+// journal shared by a fleet says who wrote each run.
 std::string LigneDate()
 {
+    FILETIME utc;
+    GetSystemTimeAsFileTime(&utc);
+    FILETIME locale;
+    FileTimeToLocalFileTime(&utc, &locale);
+    const auto valeur = [](const FILETIME& f) {
+        return static_cast<long long>((static_cast<unsigned long long>(f.dwHighDateTime) << 32) | f.dwLowDateTime);
+    };
+    const long long minutes = (valeur(locale) - valeur(utc)) / (10000000LL * 60);
     SYSTEMTIME t;
-    GetLocalTime(&t);
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%04u-%02u-%02uT%02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                  t.wSecond);
-    return std::string(texte) + " CreationTALV /silencieux";
+    FileTimeToSystemTime(&locale, &t);
+    const long long ecart = minutes < 0 ? -minutes : minutes;
+    char texte[48];
+    std::snprintf(texte, sizeof texte, "%04u-%02u-%02uT%02u:%02u:%02u%c%02lld:%02lld", t.wYear, t.wMonth, t.wDay,
+                  t.wHour, t.wMinute, t.wSecond, minutes < 0 ? '-' : '+', ecart / 60, ecart % 60);
+    wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD taillePoste = MAX_COMPUTERNAME_LENGTH + 1;
+    const std::string nomPoste = GetComputerNameW(poste, &taillePoste) ? Utf8(poste) : "?";
+    return std::string(texte) + " CreationTALV /silencieux, poste " + nomPoste + ", compte " + Compte();
+}
+
+// Standard input, up to one byte past the limit (enough to refuse it): empty when there is
+// none, or when it is a console, where nobody will type.
+std::string LireEntreeStandard()
+{
+    std::string octets;
+    const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (!entree || entree == INVALID_HANDLE_VALUE || GetConsoleMode(entree, &mode))
+        return octets;
+    // Sized once: a growing buffer would leave copies of the passwords behind.
+    octets.resize(TailleMaximaleEntree + 1);
+    size_t lus = 0;
+    while (lus < octets.size()) {
+        DWORD n = 0;
+        if (!ReadFile(entree, octets.data() + lus, static_cast<DWORD>(octets.size() - lus), &n, nullptr) || n == 0)
+            break;
+        lus += n;
+    }
+    SecureZeroMemory(octets.data() + lus, octets.size() - lus);
+    octets.resize(lus);
+    return octets;
 }
 
 }  // namespace
@@ -88,6 +187,10 @@ unsigned long ExecuterSansSurveillance(const Options& options)
         if (h && h != INVALID_HANDLE_VALUE)
             SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
     }
+    // Read before anything else runs, whatever comes of the journal.
+    std::string entree = options.entree ? LireEntreeStandard() : std::string();
+    const EffaceurSecret effaceur{entree};
+
     SuiviJournal suivi;
     if (options.journal) {
         if (const std::optional<std::string> erreur = suivi.OuvrirFichier(*options.journal)) {
@@ -97,13 +200,18 @@ unsigned long ExecuterSansSurveillance(const Options& options)
         }
     }
     suivi.Ajouter(LigneDate());
+    unsigned long code = CodeErreurInattendue;
     try {
         PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
-        return ConfigurationSansSurveillance(plateforme, suivi, options.remplacer);
+        code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree);
     } catch (const std::exception& e) {
         suivi.Ajouter(TexteErreur(e.what()));
     } catch (...) {
         suivi.Ajouter(TexteErreur("Erreur inattendue"));
     }
-    return CodeErreurInattendue;
+    if (const std::optional<std::string> erreur = suivi.EcrireBloc()) {
+        EcrireSortieStandard("  -- Impossible d'écrire dans le journal " + *options.journal + " : " + *erreur + "\r\n");
+        return CodeJournalInaccessible;
+    }
+    return code;
 }

@@ -22,6 +22,8 @@ public:
     ValeurRegistre valeur;
     std::set<std::string> fichiers;
     std::map<std::string, std::string> reglages;
+    // A session without a credential set (a network logon): no setting can be read.
+    bool sansIdentifiants = false;
     std::optional<std::string> erreurLancement;
     // gsec's version resource, read only to choose the verdict's rule: not journaled.
     std::optional<VersionProgramme> version;
@@ -47,13 +49,15 @@ public:
         journal_.evenements.push_back("lancer " + programme + " | " + parametres + " | ISC_PASSWORD=" + iscPassword);
         return erreurLancement;
     }
-    std::optional<std::string> LireReglage(const std::string& nom) override
+    LectureReglage LireReglage(const std::string& nom) override
     {
         journal_.evenements.push_back("reglage " + nom);
+        if (sansIdentifiants)
+            return {std::nullopt, true};
         auto trouve = reglages.find(nom);
         if (trouve == reglages.end())
-            return std::nullopt;
-        return trouve->second;
+            return {};
+        return {trouve->second};
     }
 
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,

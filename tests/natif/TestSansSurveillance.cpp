@@ -190,6 +190,7 @@ struct CasOptions {
     std::vector<std::string> arguments;
     bool valides, silencieux, remplacer, aide;
     std::optional<std::string> journal;
+    bool entree = false;
 };
 
 TEST(Options, LigneDeCommande)
@@ -208,6 +209,9 @@ TEST(Options, LigneDeCommande)
         {{"/remplacer"}, false, false, true, false, std::nullopt},
         {{"/silencieux", "texte"}, false, true, false, false, std::nullopt},
         {{"/"}, false, false, false, false, std::nullopt},
+        {{"/silencieux", "/ENTREE", "/remplacer"}, true, true, true, false, std::nullopt, true},
+        {{"/entree"}, false, false, false, false, std::nullopt, true},
+        {{"/entrée", "/silencieux"}, false, true, false, false, std::nullopt},
     };
     for (const CasOptions& c : cas) {
         const Options o = LireOptions(c.arguments);
@@ -219,7 +223,83 @@ TEST(Options, LigneDeCommande)
         EXPECT_EQ(o.remplacer, c.remplacer) << nom;
         EXPECT_EQ(o.aide, c.aide) << nom;
         EXPECT_EQ(o.journal, c.journal) << nom;
+        EXPECT_EQ(o.entree, c.entree) << nom;
     }
+}
+
+// A network logon has no credential set: the line says how to give the setting instead.
+TEST(SessionSansIdentifiants, LigneInaccessibleEtCode1003)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Complete(plateforme);
+    plateforme.sansIdentifiants = true;
+    EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), 1003u);
+    const std::vector<std::string> attendu = {
+        ">   -- Réglage MotDePasseAdministrateur inaccessible dans cette session (ouverture de session réseau) : "
+        "donnez-le avec /entree",
+        ">   -- Réglage MotDePasseCompte inaccessible dans cette session (ouverture de session réseau) : "
+        "donnez-le avec /entree"};
+    ASSERT_GE(journal.evenements.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 2, journal.evenements.end()), attendu);
+
+    // One setting given on standard input: only the other is named.
+    journal.evenements.clear();
+    EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false, "MotDePasseCompte=X\n"), 1003u);
+    EXPECT_EQ(journal.evenements.back(), attendu[0]);
+    EXPECT_EQ(std::count_if(journal.evenements.begin(), journal.evenements.end(),
+                            [](const std::string& e) { return e.find("inaccessible") != std::string::npos; }),
+              1);
+}
+
+// Settings on standard input come before the recorded ones; an absent one is read as recorded.
+TEST(Entree, LesReglagesDonnesPassentAvantLesEnregistres)
+{
+    struct Cas {
+        const char* entree;
+        const char* attendu;  // the launch as the platform sees it
+        std::vector<std::string> lus;  // the settings read from the platform
+    };
+    const std::string debut = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" -user SYSDBA ";
+    const std::vector<Cas> cas = {
+        {"", "-add TALV -pw SECRETS | ISC_PASSWORD=masterkey",
+         {"reglage MotDePasseAdministrateur", "reglage MotDePasseCompte"}},
+        {"MotDePasseAdministrateur=a dmin\r\nMotDePasseCompte= x=y \r\n", "-add TALV -pw \" x=y \" | ISC_PASSWORD=a dmin", {}},
+        {"\xEF\xBB\xBFMotDePasseCompte=Ωμέγα", "-add TALV -pw Ωμέγα | ISC_PASSWORD=masterkey",
+         {"reglage MotDePasseAdministrateur"}},
+        {"\nMotDePasseAdministrateur==\n\n", "-add TALV -pw SECRETS | ISC_PASSWORD==", {"reglage MotDePasseCompte"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.entree);
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Complete(plateforme);
+        plateforme.fins = {FinOutil{0, {}}};
+        EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false, c.entree), 0u);
+        std::vector<std::string> lus;
+        for (const std::string& e : journal.evenements) {
+            if (e.rfind("reglage ", 0) == 0)
+                lus.push_back(e);
+        }
+        EXPECT_EQ(lus, c.lus);
+        EXPECT_NE(std::find(journal.evenements.begin(), journal.evenements.end(), debut + c.attendu),
+                  journal.evenements.end());
+    }
+}
+
+// An input that is not settings stops the run before anything else, its line naming no value.
+TEST(Entree, UneEntreeIllisibleNeLanceRien)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Complete(plateforme);
+    EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, true, "MotDePasseCompte=SECRET\nautre=SECRET\n"), 1008u);
+    EXPECT_EQ(journal.evenements,
+              (std::vector<std::string>{">   -- Entrée standard illisible, ligne 2 : nom de réglage inconnu "
+                                        "(MotDePasseAdministrateur ou MotDePasseCompte attendu)"}));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<std::string> LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
+    LectureReglage LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override
     {
         return std::nullopt;

@@ -94,9 +94,10 @@ TEST(Reglages, EnregistreOuAbsent)
 {
     PlateformeWindows plateforme;
     EffacerReglage("Essai");
-    EXPECT_FALSE(plateforme.LireReglage("Essai").has_value());
+    EXPECT_FALSE(plateforme.LireReglage("Essai").valeur.has_value());
+    EXPECT_FALSE(plateforme.LireReglage("Essai").inaccessible);
     EcrireReglage("Essai", "Mot dé passe Ω");
-    EXPECT_EQ(plateforme.LireReglage("Essai"), std::optional<std::string>("Mot dé passe Ω"));
+    EXPECT_EQ(plateforme.LireReglage("Essai").valeur, std::optional<std::string>("Mot dé passe Ω"));
     EffacerReglage("Essai");
 }
 

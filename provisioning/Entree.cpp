@@ -1,0 +1,117 @@
+#include "Entree.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "Commun.h"
+
+namespace {
+
+// Length of the UTF-8 sequence that starts at i, or 0 when it is not valid UTF-8 (overlong
+// forms, surrogates and values past U+10FFFF included).
+size_t LongueurUtf8(const std::string& octets, size_t i)
+{
+    const auto o = [&](size_t k) { return static_cast<unsigned char>(octets[k]); };
+    const unsigned char c = o(i);
+    if (c < 0x80)
+        return 1;
+    size_t n = 0;
+    unsigned min = 0;
+    unsigned long point = 0;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2, min = 0x80, point = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3, min = 0x800, point = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4, min = 0x10000, point = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > octets.size())
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((o(i + k) & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (o(i + k) & 0x3F);
+    }
+    if (point < min || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+// Copies the value without a growing buffer, which would leave copies behind.
+void Prendre(const std::string& octets, size_t debut, size_t fin, std::optional<std::string>& cible)
+{
+    std::string valeur;
+    valeur.reserve(fin - debut);
+    valeur.append(octets, debut, fin - debut);
+    cible = std::move(valeur);
+}
+
+}  // namespace
+
+ReglagesDonnes::~ReglagesDonnes()
+{
+    if (motDePasseAdministrateur)
+        EffacerSecret(*motDePasseAdministrateur);
+    if (motDePasseCompte)
+        EffacerSecret(*motDePasseCompte);
+}
+
+std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages)
+{
+    size_t debut = octets.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    size_t numero = 1;
+    // Nothing is kept of an input that is refused.
+    const auto erreur = [&](const std::string& raison) {
+        for (std::optional<std::string>* valeur : {&reglages.motDePasseAdministrateur, &reglages.motDePasseCompte}) {
+            if (*valeur)
+                EffacerSecret(**valeur);
+            valeur->reset();
+        }
+        return ErreurEntree{numero, raison};
+    };
+    if (octets.size() > TailleMaximaleEntree) {
+        numero += std::count(octets.begin(), octets.begin() + TailleMaximaleEntree, '\n');
+        return erreur("plus de 64 Kio");
+    }
+    for (; debut < octets.size(); ++numero) {
+        size_t fin = octets.find('\n', debut);
+        const size_t suivante = fin == std::string::npos ? octets.size() : fin + 1;
+        if (fin == std::string::npos)
+            fin = octets.size();
+        if (fin > debut && octets[fin - 1] == '\r')
+            --fin;
+        for (size_t i = debut; i < fin;) {
+            if (octets[i] == '\0')
+                return erreur("caractère NUL");
+            const size_t n = LongueurUtf8(octets, i);
+            if (n == 0 || i + n > fin)
+                return erreur("texte qui n'est pas de l'UTF-8");
+            i += n;
+        }
+        if (fin > debut) {
+            const size_t egal = octets.find('=', debut);
+            if (egal == std::string::npos || egal >= fin)
+                return erreur("pas de signe =");
+            const std::string nom = octets.substr(debut, egal - debut);
+            std::optional<std::string>* cible = nom == ReglageMotDePasseAdministrateur ? &reglages.motDePasseAdministrateur
+                                              : nom == ReglageMotDePasseCompte         ? &reglages.motDePasseCompte
+                                                                                       : nullptr;
+            if (!cible)
+                return erreur("nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)");
+            if (cible->has_value())
+                return erreur("réglage " + nom + " donné deux fois");
+            if (egal + 1 == fin)
+                return erreur("valeur vide pour " + nom);
+            Prendre(octets, egal + 1, fin, *cible);
+        }
+        debut = suivante;
+    }
+    return std::nullopt;
+}
+
+std::string LigneEntreeIllisible(const ErreurEntree& erreur)
+{
+    return "  -- Entrée standard illisible, ligne " + std::to_string(erreur.ligne) + " : " + erreur.raison;
+}

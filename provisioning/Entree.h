@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The settings given on standard input (/entree): "MotDePasseAdministrateur=VALUE" and
+// "MotDePasseCompte=VALUE", one per line, UTF-8. A value given there is used instead of the
+// recorded one.
+struct ReglagesDonnes {
+    ReglagesDonnes() = default;
+    ReglagesDonnes(const ReglagesDonnes&) = delete;
+    ReglagesDonnes& operator=(const ReglagesDonnes&) = delete;
+    ReglagesDonnes(ReglagesDonnes&&) = default;
+    ReglagesDonnes& operator=(ReglagesDonnes&&) = default;
+    ~ReglagesDonnes();
+
+    std::optional<std::string> motDePasseAdministrateur;
+    std::optional<std::string> motDePasseCompte;
+};
+
+// Why the input cannot be read: the line and the reason, never a value.
+struct ErreurEntree {
+    size_t ligne = 0;
+    std::string raison;
+};
+
+inline constexpr size_t TailleMaximaleEntree = 64 * 1024;
+
+// Reads the input; a byte-order mark, CRLF or LF line ends and empty lines are allowed.
+// The value is everything after the first "=", blanks included.
+std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages);
+
+// The log line of an unreadable input.
+std::string LigneEntreeIllisible(const ErreurEntree& erreur);

@@ -1,0 +1,88 @@
+// The settings given on standard input: what is read, and each way an input is refused.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Entree.h"
+
+namespace {
+
+struct CasLu {
+    std::string entree;
+    std::optional<std::string> administrateur;
+    std::optional<std::string> compte;
+};
+
+TEST(LireEntree, LesFormesAdmises)
+{
+    const std::vector<CasLu> cas = {
+        {"", std::nullopt, std::nullopt},
+        {"\n\r\n", std::nullopt, std::nullopt},
+        {"MotDePasseAdministrateur=masterkey\r\nMotDePasseCompte=ABCDEFG\r\n", "masterkey", "ABCDEFG"},
+        {"MotDePasseCompte=ABCDEFG\nMotDePasseAdministrateur=masterkey", "masterkey", "ABCDEFG"},
+        {"\xEF\xBB\xBFMotDePasseCompte=ABC", std::nullopt, "ABC"},
+        {"MotDePasseAdministrateur= a b \t\n", " a b \t", std::nullopt},
+        {"MotDePasseAdministrateur===x=\r\r\n", "==x=\r", std::nullopt},
+        {"MotDePasseCompte=Пётр 中文\n\nMotDePasseAdministrateur=é\n", "é", "Пётр 中文"},
+    };
+    for (const CasLu& c : cas) {
+        SCOPED_TRACE(c.entree);
+        ReglagesDonnes r;
+        EXPECT_EQ(LireEntree(c.entree, r).has_value(), false);
+        EXPECT_EQ(r.motDePasseAdministrateur, c.administrateur);
+        EXPECT_EQ(r.motDePasseCompte, c.compte);
+    }
+}
+
+struct CasRefus {
+    std::string entree;
+    size_t ligne;
+    std::string raison;
+};
+
+TEST(LireEntree, LesRefusNommentLaLigneJamaisLaValeur)
+{
+    const std::string ok = "MotDePasseCompte=SECRET\r\n";
+    std::string grand = ok + std::string(TailleMaximaleEntree, 'x');
+    const std::vector<CasRefus> cas = {
+        {ok + "Autre=SECRET\n", 2, "nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
+        {"motdepassecompte=SECRET", 1, "nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
+        {" MotDePasseCompte=SECRET", 1, "nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
+        {ok + "SECRET\n", 2, "pas de signe ="},
+        {ok + "\n" + ok, 3, "réglage MotDePasseCompte donné deux fois"},
+        {ok + "MotDePasseAdministrateur=\r\n", 2, "valeur vide pour MotDePasseAdministrateur"},
+        {ok + "MotDePasseAdministrateur=SECRET\xE9\n", 2, "texte qui n'est pas de l'UTF-8"},
+        {"MotDePasseAdministrateur=\xC0\xAF", 1, "texte qui n'est pas de l'UTF-8"},       // overlong
+        {"MotDePasseAdministrateur=\xED\xA0\x80", 1, "texte qui n'est pas de l'UTF-8"},   // surrogate
+        {"MotDePasseAdministrateur=\xE2\x82", 1, "texte qui n'est pas de l'UTF-8"},       // cut short
+        {ok + std::string("MotDePasseAdministrateur=SE\0CRET", 32), 2, "caractère NUL"},
+        {grand, 2, "plus de 64 Kio"},
+        // The line that holds the first byte past the limit: 25 bytes, then a newline each.
+        {ok + "\n\n" + std::string(TailleMaximaleEntree, '\n'), 2 + (TailleMaximaleEntree - ok.size()), "plus de 64 Kio"},
+    };
+    for (const CasRefus& c : cas) {
+        SCOPED_TRACE(c.raison + " " + std::to_string(c.ligne));
+        ReglagesDonnes r;
+        const std::optional<ErreurEntree> erreur = LireEntree(c.entree, r);
+        ASSERT_TRUE(erreur.has_value());
+        EXPECT_EQ(erreur->ligne, c.ligne);
+        EXPECT_EQ(erreur->raison, c.raison);
+        const std::string ligne = LigneEntreeIllisible(*erreur);
+        EXPECT_EQ(ligne, "  -- Entrée standard illisible, ligne " + std::to_string(c.ligne) + " : " + c.raison);
+        EXPECT_EQ(ligne.find("SECRET"), std::string::npos);
+        EXPECT_FALSE(r.motDePasseAdministrateur.has_value()) << "une entrée refusée ne donne rien";
+        EXPECT_FALSE(r.motDePasseCompte.has_value());
+    }
+}
+
+TEST(LireEntree, JusquA64KioCEstAdmis)
+{
+    const std::string debut = "MotDePasseCompte=";
+    ReglagesDonnes r;
+    EXPECT_FALSE(LireEntree(debut + std::string(TailleMaximaleEntree - debut.size(), 'v'), r).has_value());
+    ASSERT_TRUE(r.motDePasseCompte.has_value());
+    EXPECT_EQ(r.motDePasseCompte->size(), TailleMaximaleEntree - debut.size());
+}
+
+}  // namespace
