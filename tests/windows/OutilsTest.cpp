@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
 
@@ -28,27 +29,42 @@ void Annoncer(const std::string& attente)
     std::fflush(stdout);
 }
 
-ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::filesystem::path& sortie)
+ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::filesystem::path& sortie,
+                                 const std::filesystem::path& entree)
 {
     std::wstring modifiable = ligneCommande;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     HANDLE fichier = INVALID_HANDLE_VALUE;
+    HANDLE lecture = INVALID_HANDLE_VALUE;
+    SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
     if (!sortie.empty()) {
-        SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
         fichier = CreateFileW(sortie.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heritable, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (fichier == INVALID_HANDLE_VALUE) {
             erreur_ = Utf8(sortie.wstring()) + " : " + MessageSysteme(GetLastError());
             return;  // not started: the output would land elsewhere, or nowhere
         }
+    }
+    if (!entree.empty()) {
+        lecture = CreateFileW(entree.c_str(), GENERIC_READ, FILE_SHARE_READ, &heritable, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (lecture == INVALID_HANDLE_VALUE) {
+            erreur_ = Utf8(entree.wstring()) + " : " + MessageSysteme(GetLastError());
+            if (fichier != INVALID_HANDLE_VALUE)
+                CloseHandle(fichier);
+            return;
+        }
+    }
+    const bool heriter = fichier != INVALID_HANDLE_VALUE || lecture != INVALID_HANDLE_VALUE;
+    if (heriter) {
         si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = nullptr;
-        si.hStdOutput = fichier;
-        si.hStdError = fichier;
+        si.hStdInput = lecture != INVALID_HANDLE_VALUE ? lecture : nullptr;
+        si.hStdOutput = fichier != INVALID_HANDLE_VALUE ? fichier : nullptr;
+        si.hStdError = si.hStdOutput;
     }
     PROCESS_INFORMATION pi{};
-    if (CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, fichier != INVALID_HANDLE_VALUE, CREATE_NO_WINDOW,
+    if (CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, heriter, CREATE_NO_WINDOW,
                        nullptr, nullptr, &si, &pi)) {
         CloseHandle(pi.hThread);
         processus_ = pi.hProcess;
@@ -56,8 +72,10 @@ ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::f
     } else {
         erreur_ = MessageSysteme(GetLastError());
     }
-    if (fichier != INVALID_HANDLE_VALUE)
-        CloseHandle(fichier);
+    for (HANDLE h : {fichier, lecture}) {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
 }
 
 ProcessusEnfant::~ProcessusEnfant()

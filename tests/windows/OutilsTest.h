@@ -18,10 +18,12 @@ bool AttendreQue(const std::function<bool()>& condition,
 void Annoncer(const std::string& attente);
 
 // A process started for a test, its standard output and error sent to a file when one is
-// named (not started when that file cannot be made); ended at the end if it is still running.
+// named (not started when that file cannot be made), its standard input read from a file when
+// one is named; ended at the end if it is still running.
 class ProcessusEnfant {
 public:
-    explicit ProcessusEnfant(const std::wstring& ligneCommande, const std::filesystem::path& sortie = {});
+    explicit ProcessusEnfant(const std::wstring& ligneCommande, const std::filesystem::path& sortie = {},
+                             const std::filesystem::path& entree = {});
     ~ProcessusEnfant();
     ProcessusEnfant(const ProcessusEnfant&) = delete;
     ProcessusEnfant& operator=(const ProcessusEnfant&) = delete;

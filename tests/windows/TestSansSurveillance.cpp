@@ -2,8 +2,10 @@
 // the journal and standard output, and the exit code read whole by a Windows launcher.
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -62,9 +64,11 @@ std::vector<std::string> Lignes(const std::string& texte)
     return lignes;
 }
 
+// "2026-12-16T10:31:07+01:00 CreationTALV /silencieux, poste NAME, compte DOMAIN\name"
 bool LigneDate(const std::string& ligne)
 {
-    return std::regex_match(ligne, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d CreationTALV /silencieux)"));
+    return std::regex_match(ligne, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d CreationTALV /silencieux, )"
+                                              R"(poste [^,]+, compte [^,]+\\[^,]+)"));
 }
 
 struct Fin {
@@ -83,13 +87,19 @@ protected:
     // What the stand-in prints, one line per launch (see the recorder).
     void Messages(const std::string& lignes) const { std::ofstream(Dossier() / "messages.txt") << lignes << "\n"; }
 
-    // Runs the program with these arguments, its output in a file, and watches for any window.
-    Fin Executer(const std::wstring& arguments) const
+    // Runs the program with these arguments, its output in a file, its standard input this
+    // text when there is one, and watches for any window.
+    Fin Executer(const std::wstring& arguments, const std::string& entree = {}) const
     {
         // A file of its own per run: one still held by an earlier run must not pass for this one's.
-        const fs::path sortie = journaux.chemin() / (L"sortie-standard-" + std::to_wstring(++executions_) + L".txt");
-        const std::wstring exe = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
-        ProcessusEnfant programme(L"\"" + exe + L"\" " + arguments, sortie);
+        const std::wstring n = std::to_wstring(++executions_);
+        const fs::path sortie = journaux.chemin() / (L"sortie-standard-" + n + L".txt");
+        fs::path fichierEntree;
+        if (!entree.empty()) {
+            fichierEntree = journaux.chemin() / (L"entree-" + n + L".txt");
+            std::ofstream(fichierEntree, std::ios::binary) << entree;
+        }
+        ProcessusEnfant programme(L"\"" + Exe() + L"\" " + arguments, sortie, fichierEntree);
         Fin fin;
         EXPECT_TRUE(programme.Demarre()) << "CreationTALV.exe ne démarre pas : " << programme.Erreur();
         if (!programme.Demarre())
@@ -102,6 +112,11 @@ protected:
         fin.finie = programme.Attendre(fin.code, std::chrono::milliseconds(0));
         fin.sortie = Lire(sortie);
         return fin;
+    }
+
+    static std::wstring Exe()
+    {
+        return (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
     }
 
     std::vector<std::string> LignesDeLaRun(const std::string& verdict, unsigned long code) const
@@ -281,7 +296,7 @@ TEST_F(SansSurveillance, LUsageEstUneBoiteSansSilencieux)
         const wchar_t* arguments;
         unsigned long code;
     };
-    for (const Cas& c : {Cas{L"/?", 0}, Cas{L"/journal j.log", 1000}, Cas{L"/inconnue", 1000}}) {
+    for (const Cas& c : {Cas{L"/?", 0}, Cas{L"/journal j.log", 1000}, Cas{L"/inconnue", 1000}, Cas{L"/entree", 1000}}) {
         SCOPED_TRACE(Utf8(c.arguments));
         const std::wstring exe = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
         ProcessusEnfant programme(L"\"" + exe + L"\" " + c.arguments);
@@ -361,5 +376,141 @@ TEST_P(SansSurveillanceGeneration, CodesDeSortieEtJournal)
 
 INSTANTIATE_TEST_SUITE_P(Gsec, SansSurveillanceGeneration, ::testing::ValuesIn(Generations),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// The settings on standard input (/entree): gsec gets exactly the values given; a setting not
+// given is the recorded one.
+TEST_F(SansSurveillance, LesReglagesDeLEntreeStandardArriventAGsec)
+{
+    struct Cas {
+        const char* nom;
+        std::string entree;
+        std::string administrateur;
+        std::string compte;
+    };
+    const std::vector<Cas> cas = {
+        {"les deux, CRLF", "MotDePasseAdministrateur=adm1\r\nMotDePasseCompte=CPT1\r\n", "adm1", "CPT1"},
+        {"le compte seul, LF", "MotDePasseCompte=CPT2\n", "masterkey", "CPT2"},
+        {"marque d'ordre et sans fin de ligne", "\xEF\xBB\xBFMotDePasseAdministrateur=Пётр 中文", "Пётр 中文", "ABCDEFG"},
+        {"blancs et signes =", "MotDePasseCompte= a=b \" c\\ \nMotDePasseAdministrateur==x= \r\n", "=x= ",
+         " a=b \" c\\ "},
+    };
+    for (size_t i = 0; i < cas.size(); ++i) {
+        const Cas& c = cas[i];
+        SCOPED_TRACE(c.nom);
+        const Fin fin = Executer(L"/silencieux /entree", c.entree);
+        ASSERT_TRUE(fin.finie);
+        EXPECT_EQ(fin.code, 0u) << fin.sortie;
+        const auto lancements = LireLancements(Dossier());
+        ASSERT_EQ(lancements.size(), i + 1);
+        const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + repertoire + "\\security3.fdb",
+                                                    "-user", "SYSDBA", "-add", "TALV", "-pw", c.compte};
+        EXPECT_EQ(lancements[i].shell, arguments);
+        EXPECT_EQ(lancements[i].crt, arguments);
+        EXPECT_EQ(lancements[i].iscPassword, c.administrateur);
+        EXPECT_EQ(fin.sortie.find(c.compte), std::string::npos) << "un mot de passe dans la sortie";
+        EXPECT_EQ(fin.sortie.find(c.administrateur), std::string::npos) << "un mot de passe dans la sortie";
+    }
+    // Empty input: as without /entree.
+    const Fin vide = Executer(L"/silencieux /entree");
+    EXPECT_EQ(vide.code, 0u);
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), cas.size() + 1);
+    EXPECT_EQ(lancements.back().iscPassword, "masterkey");
+}
+
+TEST_F(SansSurveillance, UneEntreeIllisibleDonne1008EtNeLanceRien)
+{
+    const std::string ok = "MotDePasseCompte=SECRET1\r\n";
+    const std::vector<std::pair<std::string, std::string>> cas = {
+        {ok + "Inconnu=SECRET2\r\n",
+         "ligne 2 : nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
+        {ok + "SECRET2\r\n", "ligne 2 : pas de signe ="},
+        {ok + ok, "ligne 2 : réglage MotDePasseCompte donné deux fois"},
+        {"MotDePasseAdministrateur=SECRET\xE9\n", "ligne 1 : texte qui n'est pas de l'UTF-8"},
+        {ok + std::string("MotDePasseAdministrateur=SE\0CRET", 32), "ligne 2 : caractère NUL"},
+        {ok + std::string(70000, 'x'), "ligne 2 : plus de 64 Kio"},
+        {ok + "MotDePasseAdministrateur=\r\n", "ligne 2 : valeur vide pour MotDePasseAdministrateur"},
+    };
+    const fs::path journal = journaux.chemin() / L"illisible.log";
+    for (const auto& [entree, raison] : cas) {
+        SCOPED_TRACE(raison);
+        const Fin fin = Executer(L"/silencieux /entree /journal \"" + journal.wstring() + L"\"", entree);
+        ASSERT_TRUE(fin.finie);
+        EXPECT_EQ(fin.code, 1008u);
+        const std::vector<std::string> lignes = Lignes(fin.sortie);
+        ASSERT_EQ(lignes.size(), 2u) << fin.sortie;
+        EXPECT_TRUE(LigneDate(lignes[0])) << lignes[0];
+        EXPECT_EQ(lignes[1], "  -- Entrée standard illisible, " + raison);
+        EXPECT_EQ(Lignes(Lire(journal)).back(), lignes[1]);
+        EXPECT_EQ(Lire(journal).find("SECRET"), std::string::npos) << "une valeur dans le journal";
+    }
+    EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+}
+
+// Runs started together on one journal, the stand-in taking a second each: every run exits 0,
+// and the journal holds one byte-order mark and each run's block whole.
+TEST_F(SansSurveillance, CinqRunsPartagentUnJournal)
+{
+    Sortie("0 1000");
+    const fs::path journal = journaux.chemin() / L"partagé.log";
+    std::vector<std::unique_ptr<ProcessusEnfant>> runs;
+    for (int i = 0; i < 5; ++i) {
+        runs.push_back(std::make_unique<ProcessusEnfant>(
+            L"\"" + Exe() + L"\" /silencieux /journal \"" + journal.wstring() + L"\"",
+            journaux.chemin() / (L"partage-" + std::to_wstring(i) + L".txt")));
+        ASSERT_TRUE(runs.back()->Demarre()) << runs.back()->Erreur();
+    }
+    Annoncer("la fin des cinq runs sur un journal");
+    for (const auto& run : runs) {
+        unsigned long code = ~0ul;
+        ASSERT_TRUE(run->Attendre(code, std::chrono::seconds(60)));
+        EXPECT_EQ(code, 0u);
+    }
+    const std::string contenu = Lire(journal);
+    ASSERT_EQ(contenu.substr(0, 3), Bom);
+    EXPECT_EQ(contenu.find(Bom, 3), std::string::npos) << "une seconde marque";
+    std::vector<std::string> attendu;
+    for (int i = 0; i < 5; ++i) {
+        attendu.push_back("date");
+        const std::vector<std::string> run = LignesDeLaRun("  -- L'utilisateur TALV a été créé", 0);
+        attendu.insert(attendu.end(), run.begin(), run.end() - 2);  // the stand-in says nothing here
+    }
+    EXPECT_EQ(SansDates(Lignes(contenu.substr(3))), attendu);
+    EXPECT_EQ(LireLancements(Dossier()).size(), 5u);
+}
+
+// The date line names the computer and the account the run was made as.
+TEST_F(SansSurveillance, LaLigneDeDateNommeLePosteEtLeCompte)
+{
+    const Fin fin = Executer(L"/silencieux");
+    const std::vector<std::string> lignes = Lignes(fin.sortie);
+    ASSERT_FALSE(lignes.empty());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lignes[0], m,
+                                 std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-]\d\d:\d\d) )"
+                                            R"(CreationTALV /silencieux, poste (.+), compte (.+)\\(.+))")))
+        << lignes[0];
+    wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD taille = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(GetComputerNameW(poste, &taille));
+    EXPECT_EQ(m[8].str(), Utf8(poste));
+    wchar_t nom[256];
+    DWORD tailleNom = 256;
+    ASSERT_TRUE(GetUserNameW(nom, &tailleNom));
+    EXPECT_EQ(m[10].str(), Utf8(nom));
+    EXPECT_FALSE(m[9].str().empty());
+    // The local time and its offset agree with the clock.
+    TIME_ZONE_INFORMATION zone;
+    const DWORD mode = GetTimeZoneInformation(&zone);
+    const long biais = zone.Bias + (mode == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : 0);
+    const long ecart = -biais;
+    char decalage[8];
+    std::snprintf(decalage, sizeof decalage, "%c%02ld:%02ld", ecart < 0 ? '-' : '+', (ecart < 0 ? -ecart : ecart) / 60,
+                  (ecart < 0 ? -ecart : ecart) % 60);
+    EXPECT_EQ(m[7].str(), decalage);
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    EXPECT_EQ(std::stoi(m[1].str()), t.wYear);
+}
 
 }  // namespace
