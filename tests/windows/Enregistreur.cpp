@@ -130,3 +130,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     std::ofstream(std::filesystem::path(dossier + L"termine.txt"), std::ios::app) << code << "\n";
     return static_cast<int>(code);
 }
+
+#ifdef ENREGISTREUR_CONSOLE
+// The console build, as the real gsec is: started without being told otherwise, it gets a
+// console window of its own.
+int wmain()
+{
+    return wWinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+#endif

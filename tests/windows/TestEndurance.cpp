@@ -179,18 +179,20 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     CloseHandle(processus);
 }
 
-TEST(Endurance, SaisiesDeVingtMilleCaracteresRefuseesAvantLeLancement)
+// A user name longer than a command line can hold is refused before the launch; the password
+// of 20,000 characters goes to gsec's environment, not to that line.
+TEST(Endurance, SaisiesTropLonguesRefuseesAvantLeLancement)
 {
     InstallationFactice installation;
     installation.Preparer("security2.fdb", "bin\\gsec.exe");
     ProgrammeLance p;
     p.Cliquer(IdCheckBox1);
     ASSERT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }));
-    const std::wstring utilisateur(20000, L'u');
+    const std::wstring utilisateur(33000, L'u');
     const std::wstring motDePasse(20000, L'p');
     SendMessageW(p.Controle(IdLabeledEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(utilisateur.c_str()));
     SendMessageW(p.Controle(IdLabeledEdit2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(motDePasse.c_str()));
-    ASSERT_EQ(TexteFenetre(p.Controle(IdLabeledEdit1)).size(), 20000u);
+    ASSERT_EQ(TexteFenetre(p.Controle(IdLabeledEdit1)).size(), 33000u);
     SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
     const auto lignes = p.LignesDuSuivi();
     ASSERT_EQ(lignes.size(), 6u);

@@ -1,9 +1,11 @@
 // The launched tool's result in the log, learnt while the window stays usable.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -223,7 +225,7 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
     ASSERT_EQ(lancements.size(), 2u);
     EXPECT_EQ(lancements[1].shell, AvecModify(lancements[0].shell));
     EXPECT_EQ(lancements[1].crt, AvecModify(lancements[0].crt));
-    EXPECT_EQ(lancements[0].shell[6], "-add");
+    EXPECT_EQ(lancements[0].shell[4], "-add");
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), attendu);
     EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "seconde question";
@@ -353,7 +355,7 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
     EXPECT_EQ(Lignes(p, attendu.size()), attendu);
     const auto lancements = AttendreLancements(outil, 4);
     ASSERT_EQ(lancements.size(), 4u);
-    EXPECT_EQ(lancements[3].shell[6], "-modify");
+    EXPECT_EQ(lancements[3].shell[4], "-modify");
 }
 
 INSTANTIATE_TEST_SUITE_P(Gsec, Generation, ::testing::ValuesIn(Generations),
@@ -377,6 +379,71 @@ TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
     EXPECT_EQ(lignes[8], L"  -- L'utilisateur TALV a été créé");
     EXPECT_EQ(lignes.back(), L"  gsec : " + std::wstring(78, L'x'));
     EXPECT_EQ(Termines(), 1u);
+}
+
+BOOL CALLBACK NoterVisible(HWND hwnd, LPARAM fenetres)
+{
+    if (IsWindowVisible(hwnd))
+        reinterpret_cast<std::set<HWND>*>(fenetres)->insert(hwnd);
+    return TRUE;
+}
+
+// The visible top-level windows that were not there before, of any process but this one.
+std::set<HWND> NouvellesFenetres(const std::set<HWND>& avant, DWORD sauf)
+{
+    std::set<HWND> visibles;
+    EnumWindows(NoterVisible, reinterpret_cast<LPARAM>(&visibles));
+    std::set<HWND> nouvelles;
+    for (HWND h : visibles) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (!avant.count(h) && pid != sauf)
+            nouvelles.insert(h);
+    }
+    return nouvelles;
+}
+
+std::string Classes(const std::set<HWND>& fenetres)
+{
+    std::string noms;
+    for (HWND h : fenetres) {
+        wchar_t classe[128] = {};
+        GetClassNameW(h, classe, 128);
+        noms += Utf8(classe) + " ";
+    }
+    return noms;
+}
+
+// gsec is a console program: launched from the window, it opens no console of its own. The
+// same stand-in started by the shell shows one, so the check does see a console.
+TEST_F(Outil, GsecNOuvreAucuneConsole)
+{
+    fs::copy_file(RepertoireDesTests() / "gsec-console.exe", Bin() / "gsec.exe", fs::copy_options::overwrite_existing);
+    Sortie(0, 3000);
+    ProgrammeLance p;
+    std::set<HWND> avant;
+    EnumWindows(NoterVisible, reinterpret_cast<LPARAM>(&avant));
+    Appuyer(p);
+    ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
+    std::set<HWND> nouvelles;
+    Annoncer("la fin de gsec, sans fenêtre");
+    ASSERT_TRUE(AttendreQue([&] {
+        const std::set<HWND> vues = NouvellesFenetres(avant, p.ProcessId());
+        nouvelles.insert(vues.begin(), vues.end());
+        return Termines() == 1;
+    }, std::chrono::seconds(60)));
+    EXPECT_TRUE(nouvelles.empty()) << "fenêtres apparues pendant gsec : " << Classes(nouvelles);
+    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(L"  -- L'utilisateur TALV a été créé"));
+
+    Sortie(0, 1500);
+    const auto lance = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", (Bin() / "gsec.exe").c_str(), L"-temoin", nullptr, SW_SHOWNORMAL));
+    ASSERT_GT(lance, 32);
+    Annoncer("la console du témoin lancé par le shell");
+    EXPECT_TRUE(AttendreQue([&] { return !NouvellesFenetres(avant, p.ProcessId()).empty(); }, std::chrono::seconds(20)))
+        << "le témoin lancé par le shell n'a montré aucune console : ce test ne verrait pas celle de gsec";
+    Annoncer("la fin du témoin");
+    EXPECT_TRUE(AttendreQue([&] { return Termines() == 2; }, std::chrono::seconds(60)));
 }
 
 }  // namespace
