@@ -298,10 +298,6 @@ std::optional<unsigned long> AttendreEtJournaliser(Plateforme& plateforme, Suivi
     return JournaliserFin(suivi, execution.generation, operation, *fin);
 }
 
-}  // namespace
-
-namespace {
-
 // The platform, with the settings given on standard input in front of the recorded ones.
 class PlateformeAvecReglagesDonnes final : public Plateforme {
 public:

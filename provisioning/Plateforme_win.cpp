@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <wincred.h>
+#include <winver.h>
 
 #include <algorithm>
 #include <array>
@@ -104,14 +105,13 @@ struct ChainesEnvironnement {
     }
 };
 
-// The variable's name of one "NAME=value" entry, upper-cased as Windows compares names.
-std::wstring NomVariable(const std::wstring& entree)
+// How the name of one "NAME=value" entry compares with this name, ignoring case as Windows
+// does for variable names: CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
+int ComparerNom(const std::wstring& entree, const wchar_t* nom)
 {
     // Entries such as "=C:=C:\dir" keep a leading '=' in their name.
     const size_t egal = entree.find(L'=', 1);
-    std::wstring nom = entree.substr(0, egal);
-    CharUpperBuffW(nom.data(), static_cast<DWORD>(nom.size()));
-    return nom;
+    return CompareStringOrdinal(entree.c_str(), static_cast<int>(std::min(egal, entree.size())), nom, -1, TRUE);
 }
 
 // This process's environment for the tool: any ISC_USER and ISC_PASSWORD left out, so that no
@@ -123,12 +123,11 @@ std::vector<wchar_t> EnvironnementOutil(const std::wstring& iscPassword)
     const ChainesEnvironnement chaines;
     for (const wchar_t* p = chaines.bloc; p && *p; p += wcslen(p) + 1) {
         std::wstring entree = p;
-        const std::wstring nom = NomVariable(entree);
-        if (nom != L"ISC_USER" && nom != L"ISC_PASSWORD")
+        if (ComparerNom(entree, L"ISC_USER") != CSTR_EQUAL && ComparerNom(entree, L"ISC_PASSWORD") != CSTR_EQUAL)
             entrees.push_back(std::move(entree));
     }
     const auto place = std::find_if(entrees.begin(), entrees.end(), [](const std::wstring& entree) {
-        return entree[0] != L'=' && NomVariable(entree) > L"ISC_PASSWORD";
+        return entree[0] != L'=' && ComparerNom(entree, L"ISC_PASSWORD") == CSTR_GREATER_THAN;
     });
     entrees.insert(place, L"ISC_PASSWORD=" + iscPassword);
     // Sized once: a growing block would leave copies of the secret behind.
