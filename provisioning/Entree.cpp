@@ -15,15 +15,22 @@ size_t LongueurUtf8(const std::string& octets, size_t i)
     const unsigned char c = o(i);
     if (c < 0x80)
         return 1;
+    // The sequence's length, the least code point it may carry, and its first bits.
     size_t n = 0;
-    unsigned min = 0;
+    unsigned long min = 0;
     unsigned long point = 0;
     if ((c & 0xE0) == 0xC0) {
-        n = 2, min = 0x80, point = c & 0x1F;
+        n = 2;
+        min = 0x80;
+        point = c & 0x1F;
     } else if ((c & 0xF0) == 0xE0) {
-        n = 3, min = 0x800, point = c & 0x0F;
+        n = 3;
+        min = 0x800;
+        point = c & 0x0F;
     } else if ((c & 0xF8) == 0xF0) {
-        n = 4, min = 0x10000, point = c & 0x07;
+        n = 4;
+        min = 0x10000;
+        point = c & 0x07;
     } else {
         return 0;
     }
@@ -72,7 +79,7 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
         return ErreurEntree{numero, raison};
     };
     if (octets.size() > TailleMaximaleEntree) {
-        numero += std::count(octets.begin(), octets.begin() + TailleMaximaleEntree, '\n');
+        numero += static_cast<size_t>(std::count(octets.begin(), octets.begin() + TailleMaximaleEntree, '\n'));
         return erreur("plus de 64 Kio");
     }
     for (; debut < octets.size(); ++numero) {
