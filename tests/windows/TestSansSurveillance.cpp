@@ -2,6 +2,7 @@
 // the journal and standard output, and the exit code read whole by a Windows launcher.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -511,6 +512,23 @@ TEST_F(SansSurveillance, LaLigneDeDateNommeLePosteEtLeCompte)
     SYSTEMTIME t;
     GetLocalTime(&t);
     EXPECT_EQ(std::stoi(m[1].str()), t.wYear);
+}
+
+// A stray ISC_PASSWORD or ISC_USER in the environment the program is started with never reaches
+// gsec in place of the configuration's.
+TEST_F(SansSurveillance, DesVariablesISCEgareesNeRemplacentPasLaConfiguration)
+{
+    SetEnvironmentVariableW(L"ISC_PASSWORD", L"égaré");
+    SetEnvironmentVariableW(L"ISC_USER", L"INTRUS");
+    const Fin fin = Executer(L"/silencieux");
+    SetEnvironmentVariableW(L"ISC_PASSWORD", nullptr);
+    SetEnvironmentVariableW(L"ISC_USER", nullptr);
+    EXPECT_EQ(fin.code, 0u);
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), 1u);
+    EXPECT_EQ(lancements[0].iscPassword, "masterkey");
+    EXPECT_EQ(lancements[0].iscUser, std::nullopt);
+    EXPECT_EQ(std::count(lancements[0].shell.begin(), lancements[0].shell.end(), "masterkey"), 0);
 }
 
 }  // namespace
