@@ -128,9 +128,9 @@ std::string LigneDate()
     const long long minutes = (valeur(locale) - valeur(utc)) / (10000000LL * 60);
     SYSTEMTIME t;
     FileTimeToSystemTime(&locale, &t);
-    const long long ecart = minutes < 0 ? -minutes : minutes;
+    const int ecart = static_cast<int>(minutes < 0 ? -minutes : minutes);
     char texte[48];
-    std::snprintf(texte, sizeof texte, "%04u-%02u-%02uT%02u:%02u:%02u%c%02lld:%02lld", t.wYear, t.wMonth, t.wDay,
+    std::snprintf(texte, sizeof texte, "%04u-%02u-%02uT%02u:%02u:%02u%c%02d:%02d", t.wYear, t.wMonth, t.wDay,
                   t.wHour, t.wMinute, t.wSecond, minutes < 0 ? '-' : '+', ecart / 60, ecart % 60);
     wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD taillePoste = MAX_COMPUTERNAME_LENGTH + 1;
