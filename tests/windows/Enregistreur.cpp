@@ -62,8 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 
     std::string messages;
     std::ifstream lecture(std::filesystem::path(dossier + L"messages.txt"));
-    size_t n = 0;
-    for (std::string ligne; n <= rang && std::getline(lecture, ligne); ++n)
+    size_t lues = 0;
+    for (std::string ligne; lues <= rang && std::getline(lecture, ligne); ++lues)
         messages = ligne;
     if (!messages.empty() && messages.back() == '\r')
         messages.pop_back();
