@@ -66,7 +66,8 @@ function(ajouter_bout_en_bout test script)
 endfunction()
 foreach(arch IN LISTS ARCHITECTURES)
     foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "mauvais-mot-de-passe 2.5" "deja-existant 3"
-                "deja-existant 2.5" "remplacer 3" "remplacer 2.5" "serveur-arrete 3" "demande 3")
+                "deja-existant 2.5" "remplacer 3" "remplacer 2.5" "serveur-arrete 3" "serveur-arrete 2.5"
+                "demande 3")
         string(REPLACE " " ";" arguments "${cas}")
         string(REPLACE " " "." nom "${cas}")
         ajouter_bout_en_bout("bout_en_bout.${arch}.${nom}" cas ${arch} ${arguments})
