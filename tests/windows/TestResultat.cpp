@@ -293,8 +293,9 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
 
 // Every generation's gsec: its version resource picks the rule that turns its exit code and
 // messages into the verdict; its own lines follow, and the question comes on the code-19 verdict.
-class Generation : public ::testing::TestWithParam<CasGeneration> {
+class Generation : public Outil, public ::testing::WithParamInterface<CasGeneration> {
 protected:
+    // The generation's own layout, in place of the fixture's.
     void SetUp() override
     {
         const CasGeneration& g = GetParam();
@@ -319,15 +320,7 @@ protected:
             lignes.push_back(Utf16(ligne));
         return lignes;
     }
-    static std::vector<std::wstring> Lignes(const ProgrammeLance& p, size_t nombre)
-    {
-        std::vector<std::wstring> lignes;
-        AttendreQue([&] { return (lignes = p.LignesDuSuivi()).size() >= nombre; }, std::chrono::seconds(60));
-        return lignes;
-    }
 
-    InstallationFactice installation;
-    std::wstring repertoire;
     fs::path outil;
 };
 
@@ -338,12 +331,12 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
         SCOPED_TRACE("lancement " + std::to_string(rang + 1));
         SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
         const std::vector<std::wstring> attendu = Attendu(rang);
-        EXPECT_EQ(Lignes(p, attendu.size()), attendu);
+        EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
         EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "question";
     }
     SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
     std::vector<std::wstring> attendu = Attendu(2);
-    EXPECT_EQ(Lignes(p, attendu.size()), attendu);
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     Annoncer("la question sur l'utilisateur existant");
     const Question question = AttendreQuestion(p.ProcessId());
     ASSERT_NE(question.boite, nullptr) << "pas de question après le verdict du code 19";
@@ -352,7 +345,7 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
     attendu.push_back(Utf16(VerdictsAttendus[3]));
     for (const std::string& ligne : LignesGsec(GetParam().messages[3]))
         attendu.push_back(Utf16(ligne));
-    EXPECT_EQ(Lignes(p, attendu.size()), attendu);
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     const auto lancements = AttendreLancements(outil, 4);
     ASSERT_EQ(lancements.size(), 4u);
     EXPECT_EQ(lancements[3].shell[4], "-modify");
