@@ -47,10 +47,17 @@ std::string ComposerParametresGsec(const std::string& repertoire,
                                    OperationGsec operation)
 {
     const std::string connexion = std::string(HoteLocal) + ":" + JoindreChemin(repertoire, fichierSecurite);
-    return "-DATABASE " + ArgumentEntreGuillemets(connexion)
-         + " -user " + ArgumentCommande(identification.utilisateur)
-         + (operation == OperationGsec::Ajout ? " -add " : " -modify ") + ArgumentCommande(compte)
-         + " -pw " + ArgumentCommande(motDePasseCompte);
+    const std::string debut =
+        "-DATABASE " + ArgumentEntreGuillemets(connexion) + " -user " + ArgumentCommande(identification.utilisateur);
+    switch (operation) {
+    case OperationGsec::Verification:
+        return debut + " -display " + ArgumentCommande(compte);
+    case OperationGsec::Modification:
+        return debut + " -modify " + ArgumentCommande(compte) + " -pw " + ArgumentCommande(motDePasseCompte);
+    case OperationGsec::Ajout:
+        break;
+    }
+    return debut + " -add " + ArgumentCommande(compte) + " -pw " + ArgumentCommande(motDePasseCompte);
 }
 
 std::optional<std::string> LancerGsec(Plateforme& plateforme,

@@ -14,10 +14,12 @@ std::string ArgumentCommande(const std::string& valeur);
 // Firebird 3 and later keep gsec.exe in the installation directory itself; older ones in bin.
 std::string CheminGsec(const std::string& repertoire, const std::string& fichierSecurite);
 
-// Adds the account, or gives an existing one the password.
-enum class OperationGsec { Ajout, Modification };
+// Adds the account, gives an existing one the password, or, logged in as the account itself,
+// shows it: proof that it logs in.
+enum class OperationGsec { Ajout, Modification, Verification };
 
-// The administrator's password is not among them: gsec takes it from ISC_PASSWORD.
+// No password of the identification is among them: gsec takes it from ISC_PASSWORD. The
+// verification gives the account as the identification, and no account password.
 std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& fichierSecurite,
                                    const Identification& identification,

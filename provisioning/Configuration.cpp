@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "CommandeGsec.h"
@@ -46,18 +47,44 @@ std::string MessageDemande(const std::string& reglage)
     return "Le réglage " + reglage + " n'est pas enregistré. Mot de passe " + pour + " pour cette configuration :";
 }
 
-// Launches gsec for the run's account; when it cannot be started, the log says why.
-bool Lancer(Plateforme& plateforme, const Execution& e, OperationGsec operation, Suivi& suivi)
+// The line that refuses a value gsec would not receive as it is; nothing when all can go.
+std::optional<std::string> RefusAvantLancement(Plateforme& plateforme, const Execution& e)
 {
+    // gsec 1.5 to 2.5 copy -pw up to its first space: the account would get another password.
+    if (e.generation != Generation::Firebird3 && e.motDePasseCompte.find(' ') != std::string::npos)
+        return "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le "
+               "couperait";
+    // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
+    const std::pair<const char*, const std::string*> valeurs[] = {
+        {"Mot de passe du compte refusé", &e.motDePasseCompte},
+        {"Mot de passe administrateur refusé", &e.identification.motDePasse},
+        {"Nom d'utilisateur refusé", &e.identification.utilisateur},
+    };
+    for (const auto& [quoi, valeur] : valeurs) {
+        if (!plateforme.ExisteEnAnsi(*valeur))
+            return "  -- " + std::string(quoi) + " : un de ses caractères n'existe pas dans la page de code ANSI de "
+                   "Windows (" + std::to_string(plateforme.PageCodeAnsi()) + ")";
+    }
+    return std::nullopt;
+}
+
+// Launches gsec for the run's account; nothing when it started, otherwise the exit code of why
+// not, the log saying it.
+std::optional<unsigned long> Lancer(Plateforme& plateforme, const Execution& e, OperationGsec operation, Suivi& suivi)
+{
+    if (const std::optional<std::string> refus = RefusAvantLancement(plateforme, e)) {
+        suivi.Ajouter(*refus);
+        return CodeValeurRefusee;
+    }
     std::string parametres =
         ComposerParametresGsec(e.repertoire, e.fichier, e.identification, NomCompte, e.motDePasseCompte, operation);
     const EffaceurSecret effaceur{parametres};
     if (std::optional<std::string> erreur =
             LancerGsec(plateforme, e.repertoire, e.fichier, parametres, e.identification.motDePasse)) {
         suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
-        return false;
+        return CodeLancementImpossible;
     }
-    return true;
+    return std::nullopt;
 }
 
 // Copies rather than moves: a short string's move leaves its characters in the source.
@@ -92,7 +119,9 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
 {
     auto execution = std::make_unique<Execution>();
     Execution& e = *execution;
-    e.identification = {utilisateurSaisi, motDePasseSaisi};
+    // Field by field: a moved temporary would leave a short password in its own buffer.
+    e.identification.utilisateur = utilisateurSaisi;
+    e.identification.motDePasse = motDePasseSaisi;
     std::vector<Manquant> manquants;
     if (identificationParDefaut) {
         e.identification.utilisateur = UtilisateurParDefaut;
@@ -154,8 +183,8 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
 
     // Asked only now: version.dll is loaded for a launch, not at start.
     e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
-    if (!Lancer(plateforme, e, OperationGsec::Ajout, suivi)) {
-        e.aboutissement = Aboutissement::LancementImpossible;
+    if (const std::optional<unsigned long> echec = Lancer(plateforme, e, OperationGsec::Ajout, suivi)) {
+        e.aboutissement = *echec == CodeValeurRefusee ? Aboutissement::ValeurRefusee : Aboutissement::LancementImpossible;
         return execution;
     }
     e.aboutissement = Aboutissement::OutilLance;
@@ -181,9 +210,10 @@ void AjouterResultat(Suivi& suivi, unsigned long code)
     suivi.Ajouter(LigneResultat(code));
 }
 
-bool RemplacerMotDePasse(Plateforme& plateforme, const Execution& execution, Suivi& suivi)
+std::optional<unsigned long> RemplacerMotDePasse(Plateforme& plateforme, Execution& execution, Suivi& suivi)
 {
     suivi.Ajouter("Remplacement du mot de passe de l'utilisateur TALV");
+    execution.etape = Etape::Modification;
     return Lancer(plateforme, execution, OperationGsec::Modification, suivi);
 }
 
@@ -215,6 +245,12 @@ bool Blanche(const std::string& ligne)
     return ligne.find_first_not_of(" \t") == std::string::npos;
 }
 
+// gsec 1.5 warns so whenever -pw holds more than 8 bytes, and then adds or modifies the account.
+bool SansErreur(const std::string& ligne)
+{
+    return Blanche(ligne) || Contient({ligne}, "Warning - maximum 8 significant bytes of password used");
+}
+
 }  // namespace
 
 Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite)
@@ -232,7 +268,7 @@ Generation GenerationGsec(const std::optional<VersionProgramme>& version, const 
 
 unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin)
 {
-    const unsigned long refus = operation == OperationGsec::Ajout ? CodeCompteExistant : CodeModificationRefusee;
+    const unsigned long refus = operation == OperationGsec::Modification ? CodeModificationRefusee : CodeCompteExistant;
     switch (generation) {
     case Generation::Firebird3:
         return fin.code;
@@ -247,7 +283,7 @@ unsigned long CodeVerdict(Generation generation, OperationGsec operation, const 
     case Generation::Firebird15:
         // Its exit code is always 0: only its messages tell. Any other code did not come from
         // gsec's own end (it crashed, or was stopped), and is kept.
-        if (fin.code != 0 || std::all_of(fin.sortie.begin(), fin.sortie.end(), Blanche))
+        if (fin.code != 0 || std::all_of(fin.sortie.begin(), fin.sortie.end(), SansErreur))
             return fin.code;
         if (Contient(fin.sortie, "unable to open database"))
             return CodeIdentificationRefusee;
@@ -258,6 +294,36 @@ unsigned long CodeVerdict(Generation generation, OperationGsec operation, const 
     return fin.code;
 }
 
+namespace {
+
+void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
+{
+    for (const std::string& ligne : fin.sortie) {
+        if (!Blanche(ligne))
+            suivi.Ajouter("  gsec : " + ligne);
+    }
+}
+
+const char LigneVerification[] = "Vérification de la connexion de l'utilisateur TALV";
+const char PrefixeVerificationImpossible[] = "  -- La vérification n'a pas pu être faite : ";
+
+// gsec once more, logged in as the account with the run's password in its environment.
+Suite LancerVerification(Plateforme& plateforme, Execution& e, Etape etape, Suivi& suivi)
+{
+    suivi.Ajouter(LigneVerification);
+    e.etape = etape;
+    const Identification compte{NomCompte, ""};
+    std::string parametres =
+        ComposerParametresGsec(e.repertoire, e.fichier, compte, NomCompte, "", OperationGsec::Verification);
+    if (std::optional<std::string> erreur = LancerGsec(plateforme, e.repertoire, e.fichier, parametres, e.motDePasseCompte)) {
+        suivi.Ajouter(PrefixeVerificationImpossible + *erreur);
+        return {Suite::Genre::Terminer, CodeLancementImpossible};
+    }
+    return {Suite::Genre::Attendre, 0};
+}
+
+}  // namespace
+
 unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin)
 {
     const unsigned long code = CodeVerdict(generation, operation, fin);
@@ -265,11 +331,67 @@ unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec 
         suivi.Ajouter(LigneResultatRemplacement(code));
     else
         AjouterResultat(suivi, code);
-    for (const std::string& ligne : fin.sortie) {
-        if (!Blanche(ligne))
-            suivi.Ajouter("  gsec : " + ligne);
-    }
+    AjouterLignesGsec(suivi, fin);
     return code;
+}
+
+bool ConnexionRefusee(Generation generation, const FinOutil& fin)
+{
+    return CodeVerdict(generation, OperationGsec::Verification, fin) == CodeIdentificationRefusee;
+}
+
+Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOutil& fin)
+{
+    switch (e.etape) {
+    case Etape::Ajout: {
+        const unsigned long code = JournaliserFin(suivi, e.generation, OperationGsec::Ajout, fin);
+        if (code == 0)
+            return LancerVerification(plateforme, e, Etape::VerificationApresAjout, suivi);
+        if (code == CodeCompteExistant)
+            return LancerVerification(plateforme, e, Etape::VerificationCompteExistant, suivi);
+        return {Suite::Genre::Terminer, code};
+    }
+    case Etape::Modification: {
+        const unsigned long code = JournaliserFin(suivi, e.generation, OperationGsec::Modification, fin);
+        if (code == 0)
+            return LancerVerification(plateforme, e, Etape::VerificationApresModification, suivi);
+        return {Suite::Genre::Terminer, code};
+    }
+    case Etape::VerificationApresAjout:
+    case Etape::VerificationCompteExistant:
+    case Etape::VerificationApresModification:
+        break;
+    }
+    if (ConnexionRefusee(e.generation, fin)) {
+        suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration");
+        AjouterLignesGsec(suivi, fin);
+        // An existing account with another password: it may be given the run's.
+        if (e.etape == Etape::VerificationCompteExistant)
+            return {Suite::Genre::Demander, CodeCompteExistant};
+        return {Suite::Genre::Terminer, CodeConnexionRefusee};
+    }
+    // Its output holds the account's row only: nothing the log needs.
+    suivi.Ajouter("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+    if (e.etape == Etape::VerificationCompteExistant)
+        suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+    return {Suite::Genre::Terminer, 0};
+}
+
+unsigned long OutilSansFin(const Execution& e, Suivi& suivi)
+{
+    const char attente[] = "la commande ne s'est pas terminée en 5 minutes";
+    switch (e.etape) {
+    case Etape::Ajout:
+    case Etape::Modification:
+        suivi.Ajouter("  -- La commande ne s'est pas terminée en 5 minutes");
+        break;
+    case Etape::VerificationApresAjout:
+    case Etape::VerificationCompteExistant:
+    case Etape::VerificationApresModification:
+        suivi.Ajouter(PrefixeVerificationImpossible + std::string(attente));
+        break;
+    }
+    return CodeOutilSansFin;
 }
 
 unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
@@ -278,6 +400,7 @@ unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
     case Aboutissement::PasDInstallation: return CodePasDInstallation;
     case Aboutissement::PasDeFichierSecurite: return CodePasDeFichierSecurite;
     case Aboutissement::ReglageNonEnregistre: return CodeReglageNonEnregistre;
+    case Aboutissement::ValeurRefusee: return CodeValeurRefusee;
     case Aboutissement::LancementImpossible: return CodeLancementImpossible;
     case Aboutissement::OutilLance: break;
     }
@@ -285,18 +408,6 @@ unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil)
 }
 
 namespace {
-
-// The tool's end, its verdict and what it printed; nothing when it did not end in time.
-std::optional<unsigned long> AttendreEtJournaliser(Plateforme& plateforme, Suivi& suivi, const Execution& execution,
-                                                   OperationGsec operation)
-{
-    std::optional<FinOutil> fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
-    if (!fin) {
-        suivi.Ajouter("  -- La commande ne s'est pas terminée en 5 minutes");
-        return std::nullopt;
-    }
-    return JournaliserFin(suivi, execution.generation, operation, *fin);
-}
 
 // The platform, with the settings given on standard input in front of the recorded ones.
 class PlateformeAvecReglagesDonnes final : public Plateforme {
@@ -307,7 +418,12 @@ public:
     }
 
     ValeurRegistre LireValeurInstallation() override { return plateforme_.LireValeurInstallation(); }
-    bool FichierExiste(const std::string& chemin) override { return plateforme_.FichierExiste(chemin); }
+    std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override
+    {
+        return plateforme_.ListerFichiers(repertoire, motif);
+    }
+    unsigned PageCodeAnsi() override { return plateforme_.PageCodeAnsi(); }
+    bool ExisteEnAnsi(const std::string& texte) override { return plateforme_.ExisteEnAnsi(texte); }
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override
     {
         return plateforme_.LireVersion(programme);
@@ -346,15 +462,20 @@ unsigned long UneRunSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool 
     std::unique_ptr<Execution> execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
     if (execution->aboutissement != Aboutissement::OutilLance)
         return CodeDeSortie(execution->aboutissement, 0);
-    std::optional<unsigned long> code = AttendreEtJournaliser(plateforme, suivi, *execution, OperationGsec::Ajout);
-    if (!code)
-        return CodeOutilSansFin;
-    if (*code != CodeCompteExistant || !remplacer)
-        return *code;
-    if (!RemplacerMotDePasse(plateforme, *execution, suivi))
-        return CodeLancementImpossible;
-    code = AttendreEtJournaliser(plateforme, suivi, *execution, OperationGsec::Modification);
-    return code ? *code : CodeOutilSansFin;
+    for (;;) {
+        const std::optional<FinOutil> fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+        if (!fin)
+            return OutilSansFin(*execution, suivi);
+        const Suite suite = SuivreFin(plateforme, *execution, suivi, *fin);
+        if (suite.genre == Suite::Genre::Terminer)
+            return suite.code;
+        if (suite.genre == Suite::Genre::Demander) {
+            if (!remplacer)
+                return suite.code;
+            if (const std::optional<unsigned long> echec = RemplacerMotDePasse(plateforme, *execution, suivi))
+                return *echec;
+        }
+    }
 }
 
 }  // namespace

@@ -9,7 +9,18 @@
 #include "Plateforme.h"
 
 // What a run came to.
-enum class Aboutissement { PasDInstallation, PasDeFichierSecurite, ReglageNonEnregistre, LancementImpossible, OutilLance };
+enum class Aboutissement {
+    PasDInstallation,
+    PasDeFichierSecurite,
+    ReglageNonEnregistre,
+    ValeurRefusee,
+    LancementImpossible,
+    OutilLance
+};
+
+// What the awaited tool is doing for the run: adding the account, giving it the run's password,
+// or proving that it logs in after each of those, or when it already existed.
+enum class Etape { Ajout, Modification, VerificationApresAjout, VerificationCompteExistant, VerificationApresModification };
 
 // gsec's generations, each with its own exit codes: 1.5 exits 0 whatever happens, 2.0 to 2.5
 // exit 75 for any operation the server refuses, 3.0 and later give their message number.
@@ -32,6 +43,7 @@ struct Execution {
     Generation generation = Generation::Firebird3;
     Identification identification;
     std::string motDePasseCompte;
+    Etape etape = Etape::Ajout;
 };
 
 // One configuration run: identification, discovery, launch of gsec, each stage logged.
@@ -58,8 +70,25 @@ unsigned long CodeVerdict(Generation generation, OperationGsec operation, const 
 // Appends the verdict of the tool's end, then the lines gsec printed; returns the verdict's code.
 unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin);
 // Launches gsec again for the run's account, with -modify in place of -add: the account then
-// takes the run's password. False when the tool could not be started (the log says why).
-bool RemplacerMotDePasse(Plateforme& plateforme, const Execution& execution, Suivi& suivi);
+// takes the run's password. Nothing when it was launched; otherwise the exit code of why not
+// (the log says it).
+std::optional<unsigned long> RemplacerMotDePasse(Plateforme& plateforme, Execution& execution, Suivi& suivi);
+
+// What comes after a tool's end: wait for the next tool the run launched, ask the operator
+// whether the existing account takes the run's password, or stop with the run's exit code.
+struct Suite {
+    enum class Genre { Attendre, Demander, Terminer };
+    Genre genre = Genre::Terminer;
+    unsigned long code = 0;
+};
+// Logs the awaited tool's end and takes the run's next step: after an addition (0) or a
+// modification (0), and when the account exists (19), gsec is launched once more as the account
+// itself, to prove that it logs in with the run's password.
+Suite SuivreFin(Plateforme& plateforme, Execution& execution, Suivi& suivi, const FinOutil& fin);
+// The awaited tool did not end in time: the log says so; returns the exit code.
+unsigned long OutilSansFin(const Execution& execution, Suivi& suivi);
+// True when gsec, launched as the account, was refused the login.
+bool ConnexionRefusee(Generation generation, const FinOutil& fin);
 // What the modification's exit code means, as its outcome line.
 std::string LigneResultatRemplacement(unsigned long code);
 
@@ -73,6 +102,8 @@ inline constexpr unsigned long CodeOutilSansFin = 1005;
 inline constexpr unsigned long CodeErreurInattendue = 1006;
 inline constexpr unsigned long CodeJournalInaccessible = 1007;
 inline constexpr unsigned long CodeEntreeIllisible = 1008;
+inline constexpr unsigned long CodeValeurRefusee = 1009;
+inline constexpr unsigned long CodeConnexionRefusee = 1010;
 
 // A run's outcome as the unattended mode's exit code; the tool's own code once it has ended.
 unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil);

@@ -46,13 +46,20 @@ size_t LongueurUtf8(const std::string& octets, size_t i)
     return n;
 }
 
-// Copies the value without a growing buffer, which would leave copies behind.
+// Copies the value in place, without a growing buffer or a move, either of which would leave
+// copies behind.
 void Prendre(const std::string& octets, size_t debut, size_t fin, std::optional<std::string>& cible)
 {
-    std::string valeur;
-    valeur.reserve(fin - debut);
-    valeur.append(octets, debut, fin - debut);
-    cible = std::move(valeur);
+    cible.emplace();
+    cible->reserve(fin - debut);
+    cible->append(octets, debut, fin - debut);
+}
+
+// U+0000 to U+001F and U+007F: a CR or a tab in a value would carry what follows it into the
+// setting, and so onto gsec's command line.
+bool Controle(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
 }  // namespace
@@ -92,6 +99,8 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
         for (size_t i = debut; i < fin;) {
             if (octets[i] == '\0')
                 return erreur("caractère NUL");
+            if (Controle(octets[i]))
+                return erreur("caractère de contrôle");
             const size_t n = LongueurUtf8(octets, i);
             if (n == 0 || i + n > fin)
                 return erreur("texte qui n'est pas de l'UTF-8");
@@ -116,6 +125,18 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
         debut = suivante;
     }
     return std::nullopt;
+}
+
+bool EntreeComplete(const std::string& octets)
+{
+    // Only whole lines count: the last one may still be arriving.
+    const size_t fin = octets.rfind('\n');
+    if (fin == std::string::npos)
+        return false;
+    std::string lignes = octets.substr(0, fin + 1);
+    const EffaceurSecret effaceur{lignes};
+    ReglagesDonnes reglages;
+    return !LireEntree(lignes, reglages) && reglages.motDePasseAdministrateur && reglages.motDePasseCompte;
 }
 
 std::string LigneEntreeIllisible(const ErreurEntree& erreur)

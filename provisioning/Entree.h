@@ -30,5 +30,9 @@ inline constexpr size_t TailleMaximaleEntree = 64 * 1024;
 // The value is everything after the first "=", blanks included.
 std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages);
 
+// True when the input's whole lines already give both settings: nothing after them could be
+// valid but blank lines, so the reading may stop there.
+bool EntreeComplete(const std::string& octets);
+
 // The log line of an unreadable input.
 std::string LigneEntreeIllisible(const ErreurEntree& erreur);

@@ -1,6 +1,7 @@
 #include "Installation.h"
 
-#include <array>
+#include <algorithm>
+#include <cctype>
 
 #include "Commun.h"
 
@@ -21,15 +22,40 @@ std::string LireRepertoireFirebird(Plateforme& plateforme)
     return valeur.texte.substr(0, valeur.texte.find('\0'));
 }
 
+namespace {
+
+// The generation a security database's name gives: security.fdb is 1, securityN.fdb is N (2 or
+// more, written without leading zero); 0 for any other name. Windows names ignore case.
+unsigned long RangFichierSecurite(const std::string& nom)
+{
+    std::string minuscules = nom;
+    std::transform(minuscules.begin(), minuscules.end(), minuscules.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string debut = "security";
+    const std::string fin = ".fdb";
+    if (minuscules.size() < debut.size() + fin.size() || minuscules.compare(0, debut.size(), debut) != 0 ||
+        minuscules.compare(minuscules.size() - fin.size(), fin.size(), fin) != 0)
+        return 0;
+    const std::string chiffres = minuscules.substr(debut.size(), minuscules.size() - debut.size() - fin.size());
+    if (chiffres.empty())
+        return 1;
+    if (chiffres.size() > 6 || chiffres[0] == '0' ||
+        !std::all_of(chiffres.begin(), chiffres.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const unsigned long rang = std::stoul(chiffres);
+    return rang >= 2 ? rang : 0;
+}
+
+}  // namespace
+
 std::string ChoisirFichierSecurite(Plateforme& plateforme, const std::string& repertoire)
 {
-    // Oldest generation first: the newest one present wins.
-    static constexpr std::array<const char*, 5> noms = {
-        "security.fdb", "security2.fdb", "security3.fdb", "security4.fdb", "security5.fdb"};
-    std::string choisi;
-    for (const char* nom : noms) {
-        if (plateforme.FichierExiste(JoindreChemin(repertoire, nom)))
-            choisi = nom;
-    }
-    return choisi;
+    // The newest generation present wins: security.fdb (1.5), security2.fdb (2.x), then one per
+    // major version from 3 on, Firebird 6's security6.fdb and whatever comes after it.
+    unsigned long meilleur = 0;
+    for (const std::string& nom : plateforme.ListerFichiers(repertoire, "security*.fdb"))
+        meilleur = std::max(meilleur, RangFichierSecurite(nom));
+    if (meilleur == 0)
+        return {};
+    return meilleur == 1 ? "security.fdb" : "security" + std::to_string(meilleur) + ".fdb";
 }

@@ -59,7 +59,8 @@ std::string TexteUsage()
            "/? : affiche cette aide.\r\n"
            "\r\n"
            "Codes de sortie :\r\n"
-           "0 : TALV créé (ou, avec /remplacer, son mot de passe remplacé)\r\n"
+           "0 : TALV créé, ou déjà là avec le mot de passe de la configuration (ou, avec /remplacer, son mot de "
+           "passe remplacé), et il se connecte\r\n"
            "1 à 999 : verdict de gsec, le même pour toutes les versions de Firebird (15 : identification "
            "refusée ou serveur injoignable, 19 : TALV existe déjà, 20 : modification refusée)\r\n"
            "1000 : ligne de commande incorrecte, rien n'est exécuté\r\n"
@@ -70,5 +71,8 @@ std::string TexteUsage()
            "1005 : gsec ne s'est pas terminé en 5 minutes\r\n"
            "1006 : erreur inattendue (son texte est dans le journal)\r\n"
            "1007 : le journal ne peut pas être ouvert (rien n'est exécuté) ou écrit\r\n"
-           "1008 : entrée standard illisible, rien n'est exécuté\r\n";
+           "1008 : entrée standard illisible, rien n'est exécuté\r\n"
+           "1009 : une valeur que gsec recevrait changée (une espace pour Firebird 1.5 à 2.5, un caractère hors de "
+           "la page de code ANSI), rien n'est exécuté\r\n"
+           "1010 : TALV créé ou modifié, mais il ne se connecte pas avec le mot de passe de la configuration\r\n";
 }

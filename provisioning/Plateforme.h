@@ -40,8 +40,13 @@ public:
     virtual ~Plateforme() = default;
 
     virtual ValeurRegistre LireValeurInstallation() = 0;
-    // True when the path names an existing file that is not a directory.
-    virtual bool FichierExiste(const std::string& chemin) = 0;
+    // The names of the files (not directories) of a directory that match a wildcard ("*.fdb").
+    virtual std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) = 0;
+    // The ANSI code page, in which gsec's narrow main receives its command line and environment.
+    virtual unsigned PageCodeAnsi() = 0;
+    // True when the text reaches a program of the ANSI code page unchanged: no character missing
+    // from it, none replaced by a look-alike. Always true when that code page is UTF-8.
+    virtual bool ExisteEnAnsi(const std::string& texte) = 0;
     // The version of a program, from its version resource; nothing when it has no readable one.
     virtual std::optional<VersionProgramme> LireVersion(const std::string& programme) = 0;
     // Starts the program without waiting, with ISC_PASSWORD set to this secret in its own

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Commun.h"
+#include "Installation.h"
 #include "Systeme_win.h"
 #include "Texte_win.h"
 
@@ -65,15 +66,15 @@ struct Effaceur {
     ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
 };
 
-// The tool's output as lines. gsec writes in the console's code page; the bridge to a Unix
-// gsec, in UTF-8.
+// The tool's output as lines. gsec writes in the ANSI code page (its own texts, Windows' messages
+// from FormatMessageA, paths); the bridge to a Unix gsec, in UTF-8.
 std::vector<std::string> Lignes(const std::string& octets)
 {
     const int taille = static_cast<int>(octets.size());
     const UINT page = octets.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, octets.data(), taille,
                                                             nullptr, 0) > 0
                           ? CP_UTF8
-                          : CP_OEMCP;
+                          : CP_ACP;
     std::wstring texte(octets.size(), L'\0');
     texte.resize(static_cast<size_t>(
         MultiByteToWideChar(page, 0, octets.data(), taille, texte.data(), static_cast<int>(texte.size()))));
@@ -192,10 +193,37 @@ ValeurRegistre PlateformeWindows::LireValeurInstallation()
     return valeur;
 }
 
-bool PlateformeWindows::FichierExiste(const std::string& chemin)
+std::vector<std::string> PlateformeWindows::ListerFichiers(const std::string& repertoire, const std::string& motif)
 {
-    const DWORD attributs = GetFileAttributesW(Utf16(chemin).c_str());
-    return attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    std::vector<std::string> noms;
+    WIN32_FIND_DATAW trouve{};
+    const HANDLE recherche = FindFirstFileExW(Utf16(JoindreChemin(repertoire, motif)).c_str(), FindExInfoBasic,
+                                              &trouve, FindExSearchNameMatch, nullptr, 0);
+    if (recherche == INVALID_HANDLE_VALUE)
+        return noms;
+    do {
+        if ((trouve.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            noms.push_back(Utf8(trouve.cFileName));
+    } while (FindNextFileW(recherche, &trouve));
+    FindClose(recherche);
+    return noms;
+}
+
+unsigned PlateformeWindows::PageCodeAnsi()
+{
+    return GetACP();
+}
+
+bool PlateformeWindows::ExisteEnAnsi(const std::string& texte)
+{
+    if (GetACP() == CP_UTF8 || texte.empty())
+        return true;
+    std::wstring large = Utf16(texte);
+    const Effaceur effaceur{large};
+    BOOL remplace = FALSE;
+    const int taille = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, large.data(), static_cast<int>(large.size()),
+                                           nullptr, 0, nullptr, &remplace);
+    return taille > 0 && !remplace;
 }
 
 std::optional<VersionProgramme> PlateformeWindows::LireVersion(const std::string& programme)
@@ -344,7 +372,8 @@ LectureReglage PlateformeWindows::LireReglage(const std::string& nom)
         SecureZeroMemory(motDePasse.data(), taille);
         return {};
     }
-    LectureReglage lecture{Utf8(motDePasse)};
+    LectureReglage lecture;
+    Utf8Dans(motDePasse, lecture.valeur.emplace());
     SecureZeroMemory(motDePasse.data(), taille);
     return lecture;
 }
@@ -377,7 +406,7 @@ std::optional<std::string> PlateformeWindows::DemanderReglage(const std::string&
                                     static_cast<ULONG>(motDePasse.size()), &enregistrer, options);
     std::optional<std::string> saisi;
     if (resultat == NO_ERROR)
-        saisi = Utf8(motDePasse.data());
+        Utf8Dans(motDePasse.data(), saisi.emplace());
     SecureZeroMemory(motDePasse.data(), motDePasse.size() * sizeof(wchar_t));
     return saisi;
 }

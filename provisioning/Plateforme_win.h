@@ -46,7 +46,9 @@ public:
     explicit PlateformeWindows(Mode mode = Mode::Fenetre) : mode_(mode) {}
 
     ValeurRegistre LireValeurInstallation() override;
-    bool FichierExiste(const std::string& chemin) override;
+    std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override;
+    unsigned PageCodeAnsi() override;
+    bool ExisteEnAnsi(const std::string& texte) override;
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override;
     std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
                                       const std::string& iscPassword) override;

@@ -3,7 +3,12 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -37,13 +42,21 @@ public:
         const std::wstring nom = Utf16(chemin);
         const ULONGLONG echeance = GetTickCount64() + DelaiJournal;
         for (;;) {
-            HANDLE h = CreateFileW(nom.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (h != INVALID_HANDLE_VALUE) {
-                fichier_.reinitialiser(h);
-                return std::nullopt;
+            // Read access lets the file be locked; a log share may grant only "append data",
+            // which is then enough.
+            DWORD erreur = ERROR_SUCCESS;
+            for (const DWORD acces : std::initializer_list<DWORD>{GENERIC_READ | FILE_APPEND_DATA,
+                                                                   FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE}) {
+                HANDLE h = CreateFileW(nom.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (h != INVALID_HANDLE_VALUE) {
+                    fichier_.reinitialiser(h);
+                    return std::nullopt;
+                }
+                erreur = GetLastError();
+                if (erreur != ERROR_ACCESS_DENIED)
+                    break;
             }
-            const DWORD erreur = GetLastError();
             if (!Occupe(erreur) || GetTickCount64() >= echeance)
                 return MessageSysteme(erreur);
             Sleep(PasJournal);
@@ -58,9 +71,16 @@ public:
         const HANDLE h = fichier_.get();
         OVERLAPPED tout{};
         const ULONGLONG echeance = GetTickCount64() + DelaiJournal;
+        bool verrouille = true;
         while (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &tout)) {
             const DWORD erreur = GetLastError();
-            if (!Occupe(erreur) || GetTickCount64() >= echeance)
+            if (!Occupe(erreur)) {
+                // An append-only handle cannot be locked: one write of the whole block, which
+                // appends in one piece on NTFS and SMB.
+                verrouille = false;
+                break;
+            }
+            if (GetTickCount64() >= echeance)
                 return MessageSysteme(erreur);
             Sleep(PasJournal);
         }
@@ -71,7 +91,8 @@ public:
         DWORD ecrits = 0;
         const BOOL ecrit = WriteFile(h, texte.data(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
         const DWORD erreur = GetLastError();
-        UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &tout);
+        if (verrouille)
+            UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &tout);
         if (!ecrit || ecrits != texte.size())
             return MessageSysteme(ecrit ? ERROR_WRITE_FAULT : erreur);
         return std::nullopt;
@@ -138,27 +159,108 @@ std::string LigneDate()
     return std::string(texte) + " CreationTALV /silencieux, poste " + nomPoste + ", compte " + Compte();
 }
 
-// Standard input, up to one byte past the limit (enough to refuse it): empty when there is
-// none, or when it is a console, where nobody will type.
-std::string LireEntreeStandard()
+// How long standard input may take to end, when both settings have not come before.
+constexpr std::chrono::seconds DelaiEntree{30};
+
+// Standard input as a reader thread fills it: a blocking read, on whatever handle (pipe, file,
+// socket), is the only way that works on all of them; the run waits for it with a deadline.
+// Shared, since a reader still blocked at the deadline is left behind.
+struct LectureEntree {
+    std::mutex verrou;
+    std::condition_variable avance;
+    std::string octets = std::string(TailleMaximaleEntree + 1, '\0');  // sized once: no copies behind
+    size_t lus = 0;
+    bool finie = false;
+    std::optional<DWORD> erreur;
+    bool abandonnee = false;  // the run has taken its bytes: wipe whatever comes later
+
+    ~LectureEntree() { SecureZeroMemory(octets.data(), octets.size()); }
+};
+
+void Lire(HANDLE entree, std::shared_ptr<LectureEntree> lecture)
 {
-    std::string octets;
+    for (;;) {
+        size_t lus = 0;
+        {
+            const std::lock_guard<std::mutex> garde(lecture->verrou);
+            lus = lecture->lus;
+        }
+        DWORD n = 0;
+        // Only this thread writes past lus: the run reads only what lies before it.
+        const BOOL lu = ReadFile(entree, lecture->octets.data() + lus, static_cast<DWORD>(lecture->octets.size() - lus),
+                                 &n, nullptr);
+        const DWORD erreur = lu ? ERROR_SUCCESS : GetLastError();
+        const std::lock_guard<std::mutex> garde(lecture->verrou);
+        if (lecture->abandonnee) {
+            SecureZeroMemory(lecture->octets.data(), lecture->octets.size());
+            return;
+        }
+        // A message-mode pipe's ERROR_MORE_DATA has read bytes too: the rest comes next.
+        if (lu || erreur == ERROR_MORE_DATA)
+            lecture->lus += n;
+        if (!lu && erreur != ERROR_MORE_DATA) {
+            // Only the end is the end: any other failure would leave a shorter input that may
+            // still parse.
+            if (erreur != ERROR_BROKEN_PIPE && erreur != ERROR_HANDLE_EOF)
+                lecture->erreur = erreur;
+            lecture->finie = true;
+        } else if ((lu && n == 0) || lecture->lus == lecture->octets.size()) {
+            lecture->finie = true;
+        }
+        lecture->avance.notify_one();
+        if (lecture->finie)
+            return;
+    }
+}
+
+// Reads standard input, up to one byte past the limit (enough to refuse it), until its end,
+// or until both settings have come on whole lines, for 30 s at most. Empty when there is none,
+// or when it is a console, where nobody will type. The log line of why it could not be read.
+std::optional<std::string> LireEntreeStandard(std::string& octets)
+{
     const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (!entree || entree == INVALID_HANDLE_VALUE || GetConsoleMode(entree, &mode))
-        return octets;
-    // Sized once: a growing buffer would leave copies of the passwords behind.
-    octets.resize(TailleMaximaleEntree + 1);
-    size_t lus = 0;
-    while (lus < octets.size()) {
-        DWORD n = 0;
-        if (!ReadFile(entree, octets.data() + lus, static_cast<DWORD>(octets.size() - lus), &n, nullptr) || n == 0)
+        return std::nullopt;
+    auto lecture = std::make_shared<LectureEntree>();
+    std::thread lecteur(Lire, entree, lecture);
+    std::unique_lock<std::mutex> garde(lecture->verrou);
+    const auto echeance = std::chrono::steady_clock::now() + DelaiEntree;
+    bool complete = false;
+    while (!lecture->finie && !complete) {
+        if (lecture->avance.wait_until(garde, echeance) == std::cv_status::timeout && !lecture->finie)
             break;
-        lus += n;
+        std::string recu(lecture->octets, 0, lecture->lus);
+        const EffaceurSecret effaceur{recu};
+        complete = EntreeComplete(recu);
     }
-    SecureZeroMemory(octets.data() + lus, octets.size() - lus);
-    octets.resize(lus);
-    return octets;
+    const bool finie = lecture->finie;
+    const std::optional<DWORD> erreur = lecture->erreur;
+    octets.reserve(lecture->lus);
+    octets.assign(lecture->octets, 0, lecture->lus);
+    SecureZeroMemory(lecture->octets.data(), lecture->octets.size());
+    lecture->abandonnee = true;
+    garde.unlock();
+    // A reader still blocked in its read is left behind: the process's end stops it.
+    if (finie)
+        lecteur.join();
+    else
+        lecteur.detach();
+    if (erreur)
+        return "  -- Entrée standard illisible : " + MessageSysteme(*erreur);
+    if (!finie && !complete)
+        return "  -- Entrée standard illisible : non terminée après 30 s (fermez-la après les réglages)";
+    return std::nullopt;
+}
+
+// Writes the run's block to the journal; the run's exit code, or 1007 when the block could not go.
+unsigned long EcrireBlocEtTerminer(SuiviJournal& suivi, const Options& options, unsigned long code)
+{
+    if (const std::optional<std::string> erreur = suivi.EcrireBloc()) {
+        EcrireSortieStandard("  -- Impossible d'écrire dans le journal " + *options.journal + " : " + *erreur + "\r\n");
+        return CodeJournalInaccessible;
+    }
+    return code;
 }
 
 }  // namespace
@@ -187,10 +289,6 @@ unsigned long ExecuterSansSurveillance(const Options& options)
         if (h && h != INVALID_HANDLE_VALUE)
             SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
     }
-    // Read before anything else runs, whatever comes of the journal.
-    std::string entree = options.entree ? LireEntreeStandard() : std::string();
-    const EffaceurSecret effaceur{entree};
-
     SuiviJournal suivi;
     if (options.journal) {
         if (const std::optional<std::string> erreur = suivi.OuvrirFichier(*options.journal)) {
@@ -200,8 +298,18 @@ unsigned long ExecuterSansSurveillance(const Options& options)
         }
     }
     suivi.Ajouter(LigneDate());
+    // Read once the journal is open, so that a run whose input never comes still leaves its
+    // date line and its reason there.
+    std::string entree;
+    const EffaceurSecret effaceur{entree};
     unsigned long code = CodeErreurInattendue;
     try {
+        if (options.entree) {
+            if (const std::optional<std::string> illisible = LireEntreeStandard(entree)) {
+                suivi.Ajouter(*illisible);
+                return EcrireBlocEtTerminer(suivi, options, CodeEntreeIllisible);
+            }
+        }
         PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
         code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree);
     } catch (const std::exception& e) {
@@ -209,9 +317,5 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     } catch (...) {
         suivi.Ajouter(TexteErreur("Erreur inattendue"));
     }
-    if (const std::optional<std::string> erreur = suivi.EcrireBloc()) {
-        EcrireSortieStandard("  -- Impossible d'écrire dans le journal " + *options.journal + " : " + *erreur + "\r\n");
-        return CodeJournalInaccessible;
-    }
-    return code;
+    return EcrireBlocEtTerminer(suivi, options, code);
 }

@@ -14,14 +14,21 @@ std::wstring Utf16(std::string_view texte)
 
 std::string Utf8(std::wstring_view texte)
 {
+    std::string resultat;
+    Utf8Dans(texte, resultat);
+    return resultat;
+}
+
+void Utf8Dans(std::wstring_view texte, std::string& cible)
+{
+    cible.clear();
     if (texte.empty())
-        return {};
+        return;
     const int taille = WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0,
                                            nullptr, nullptr);
-    std::string resultat(static_cast<size_t>(taille), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), resultat.data(), taille, nullptr,
+    cible.resize(static_cast<size_t>(taille));
+    WideCharToMultiByte(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), cible.data(), taille, nullptr,
                         nullptr);
-    return resultat;
 }
 
 std::string MessageSysteme(unsigned long code)

@@ -6,6 +6,9 @@
 // UTF-8 inside the program, UTF-16 at the Windows boundary. Embedded NULs are kept.
 std::wstring Utf16(std::string_view texte);
 std::string Utf8(std::wstring_view texte);
+// The same into a string sized once, for a secret: a returned string's move would leave a short
+// one's characters behind.
+void Utf8Dans(std::wstring_view texte, std::string& cible);
 
 // The system's own text for a Win32 error code, without its line break.
 std::string MessageSysteme(unsigned long code);

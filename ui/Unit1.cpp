@@ -440,17 +440,14 @@ void TForm1::BoutonCreerClick()
     // run's passwords are wiped.
     plateforme_.OublierProcessus();
     execution_.reset();
-    remplacementEnCours_.reset();
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    std::string motDePasse = Utf8(Texte(IdLabeledEdit2));
-    try {
-        execution_ = DemarrerConfiguration(plateforme_, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse, suivi);
-    } catch (...) {
-        EffacerSecret(motDePasse);
-        throw;
-    }
-    EffacerSecret(motDePasse);
+    std::wstring saisi = Texte(IdLabeledEdit2);
+    std::string motDePasse;
+    Utf8Dans(saisi, motDePasse);
+    SecureZeroMemory(saisi.data(), saisi.size() * sizeof(wchar_t));
+    const EffaceurSecret effaceur{motDePasse};
+    execution_ = DemarrerConfiguration(plateforme_, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse, suivi);
     // Kept only while its tool is awaited.
     if (execution_->aboutissement != Aboutissement::OutilLance || !plateforme_.ProcessusAttendu())
         execution_.reset();
@@ -459,22 +456,20 @@ void TForm1::BoutonCreerClick()
 void TForm1::OutilTermine()
 {
     const std::optional<FinOutil> fin = plateforme_.RecevoirFin();
-    // The run's passwords go once its tool's end is handled, whatever comes of it.
-    const std::unique_ptr<Execution> execution = std::move(execution_);
-    const std::optional<Generation> remplacement = std::exchange(remplacementEnCours_, std::nullopt);
-    if (!fin)
+    // The run's passwords go once it awaits nothing more, whatever comes of it.
+    std::unique_ptr<Execution> execution = std::move(execution_);
+    if (!fin || !execution)
         return;
     SuiviMemo suivi(Controle(IdMemo1));
-    if (remplacement) {
-        JournaliserFin(suivi, *remplacement, OperationGsec::Modification, *fin);
-        return;
-    }
-    if (execution && JournaliserFin(suivi, execution->generation, OperationGsec::Ajout, *fin) == CodeCompteExistant)
-        ProposerRemplacement(*execution);
+    const Suite suite = SuivreFin(plateforme_, *execution, suivi, *fin);
+    if (suite.genre == Suite::Genre::Attendre && plateforme_.ProcessusAttendu())
+        execution_ = std::move(execution);
+    else if (suite.genre == Suite::Genre::Demander)
+        ProposerRemplacement(std::move(execution));
 }
 
-// The account exists: with the operator's consent, it takes this run's password.
-void TForm1::ProposerRemplacement(const Execution& execution)
+// The account exists with another password: with the operator's consent, it takes this run's.
+void TForm1::ProposerRemplacement(std::unique_ptr<Execution> execution)
 {
     const int reponse = MessageBoxW(hwnd(),
                                     L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
@@ -483,8 +478,8 @@ void TForm1::ProposerRemplacement(const Execution& execution)
     if (reponse != IDYES)
         return;
     SuiviMemo suivi(Controle(IdMemo1));
-    if (RemplacerMotDePasse(plateforme_, execution, suivi))
-        remplacementEnCours_ = execution.generation;
+    if (RemplacerMotDePasse(plateforme_, *execution, suivi) == std::nullopt && plateforme_.ProcessusAttendu())
+        execution_ = std::move(execution);
 }
 
 void TForm1::BoutonQuitterClick()

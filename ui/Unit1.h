@@ -53,7 +53,7 @@ private:
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
     void OutilTermine();
-    void ProposerRemplacement(const Execution& execution);
+    void ProposerRemplacement(std::unique_ptr<Execution> execution);
     std::wstring TitreDeLApplication() const;
 
     HINSTANCE instance_;
@@ -66,8 +66,6 @@ private:
     std::map<int, HWND> controles_;
     HWND infoBulle_ = nullptr;
     HWND focus_ = nullptr;
-    // The run whose tool is awaited, kept with its passwords until its verdict is acted on.
+    // The run whose tool is awaited, kept with its passwords until it awaits nothing more.
     std::unique_ptr<Execution> execution_;
-    // While the modification's tool runs: its generation, for its verdict; no password is kept.
-    std::optional<Generation> remplacementEnCours_;
 };

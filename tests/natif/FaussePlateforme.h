@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cctype>
 #include <map>
 #include <optional>
 #include <deque>
@@ -24,7 +25,13 @@ public:
     std::map<std::string, std::string> reglages;
     // A session without a credential set (a network logon): no setting can be read.
     bool sansIdentifiants = false;
+    // Launches fail with this message once lancementsAvantErreur of them have started.
     std::optional<std::string> erreurLancement;
+    size_t lancementsAvantErreur = 0;
+    size_t lancements = 0;
+    // The ANSI code page, and the characters it lacks.
+    unsigned pageCode = 1252;
+    std::vector<std::string> horsAnsi;
     // gsec's version resource, read only to choose the verdict's rule: not journaled.
     std::optional<VersionProgramme> version;
     // The operator's answers to the prompts, in order; none left means Cancel.
@@ -37,17 +44,48 @@ public:
         journal_.evenements.push_back("registre");
         return valeur;
     }
-    bool FichierExiste(const std::string& chemin) override
+    // The files of that directory among `fichiers`, matched against a "prefix*suffix" wildcard.
+    std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override
     {
-        journal_.evenements.push_back("fichier " + chemin);
-        return fichiers.count(chemin) != 0;
+        journal_.evenements.push_back("lister " + repertoire + " " + motif);
+        std::string dossier = repertoire;
+        if (!dossier.empty() && dossier.back() == '\\')
+            dossier.pop_back();
+        const auto minuscules = [](std::string texte) {
+            for (char& c : texte)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return texte;
+        };
+        const std::string avant = minuscules(motif.substr(0, motif.find('*')));
+        const std::string apres = minuscules(motif.substr(motif.find('*') + 1));
+        std::vector<std::string> noms;
+        for (const std::string& chemin : fichiers) {
+            const size_t barre = chemin.rfind('\\');
+            const std::string nom = minuscules(chemin.substr(barre + 1));
+            if (barre != std::string::npos && chemin.substr(0, barre) == dossier && nom.size() >= avant.size() + apres.size() &&
+                nom.compare(0, avant.size(), avant) == 0 && nom.compare(nom.size() - apres.size(), apres.size(), apres) == 0)
+                noms.push_back(chemin.substr(barre + 1));
+        }
+        return noms;
+    }
+    unsigned PageCodeAnsi() override { return pageCode; }
+    bool ExisteEnAnsi(const std::string& texte) override
+    {
+        for (const std::string& absent : horsAnsi) {
+            if (texte.find(absent) != std::string::npos)
+                return false;
+        }
+        return true;
     }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return version; }
     std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
                                       const std::string& iscPassword) override
     {
         journal_.evenements.push_back("lancer " + programme + " | " + parametres + " | ISC_PASSWORD=" + iscPassword);
-        return erreurLancement;
+        if (erreurLancement && lancements >= lancementsAvantErreur)
+            return erreurLancement;
+        ++lancements;
+        return std::nullopt;
     }
     LectureReglage LireReglage(const std::string& nom) override
     {

@@ -37,6 +37,11 @@ TEST(ComposerParametresGsec, OrdreEtGuillemets)
     // A quotation mark in the directory cannot end the connection string early.
     EXPECT_EQ(ComposerParametresGsec("C:\\a\" -x", "security3.fdb", {"", ""}, "TALV", "P"),
               "-DATABASE \"localhost:C:\\a\\\" -x\\security3.fdb\" -user \"\" -add TALV -pw P");
+    EXPECT_EQ(ComposerParametresGsec("C:\\FB", "security3.fdb", {"SYSDBA", ""}, "TALV", "P", OperationGsec::Modification),
+              "-DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -modify TALV -pw P");
+    // The proof that the account logs in: no password at all on its command line.
+    EXPECT_EQ(ComposerParametresGsec("C:\\FB", "security6.fdb", {"TALV", ""}, "TALV", "", OperationGsec::Verification),
+              "-DATABASE \"localhost:C:\\FB\\security6.fdb\" -user TALV -display TALV");
 }
 
 TEST(CheminGsec, DispositionSelonLaGeneration)
@@ -46,6 +51,7 @@ TEST(CheminGsec, DispositionSelonLaGeneration)
     EXPECT_EQ(CheminGsec("C:\\FB", "security3.fdb"), "C:\\FB\\gsec.exe");
     EXPECT_EQ(CheminGsec("C:\\FB\\", "security4.fdb"), "C:\\FB\\gsec.exe");
     EXPECT_EQ(CheminGsec("C:\\FB", "security5.fdb"), "C:\\FB\\gsec.exe");
+    EXPECT_EQ(CheminGsec("C:\\FB", "security6.fdb"), "C:\\FB\\gsec.exe");
 }
 
 }  // namespace

@@ -10,11 +10,7 @@
 namespace {
 
 const std::string Rep = "C:\\Program Files\\Firebird\\Firebird_2_5";
-const std::string Sec1 = "fichier " + Rep + "\\security.fdb";
-const std::string Sec2 = "fichier " + Rep + "\\security2.fdb";
-const std::string Sec3 = "fichier " + Rep + "\\security3.fdb";
-const std::string Sec4 = "fichier " + Rep + "\\security4.fdb";
-const std::string Sec5 = "fichier " + Rep + "\\security5.fdb";
+const std::string Liste = "lister " + Rep + " security*.fdb";
 
 const std::string DemandeAdmin =
     "demander MotDePasseAdministrateur SYSDBA | Le réglage MotDePasseAdministrateur n'est pas enregistré. "
@@ -52,7 +48,7 @@ std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::strin
     journal.insert(journal.end(),
                    {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
                     ">   -- Firebird est installé dans : " + Rep,
-                    "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+                    "> Détermination de la version du fichier sécurité", Liste,
                     ">   -- Le fichier sécurité est : security2.fdb",
                     "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte"});
     journal.insert(journal.end(), suite.begin(), suite.end());
@@ -71,6 +67,12 @@ const std::string ManqueAdmin = ">   -- Réglage MotDePasseAdministrateur non en
 const std::string ManqueCompte = ">   -- Réglage MotDePasseCompte non enregistré : "
                                  "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass";
 const std::string Execute = ">   -- Commande exécutée";
+const std::string RefusEspace =
+    ">   -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le couperait";
+std::string HorsAnsi(const std::string& quoi)
+{
+    return ">   -- " + quoi + " : un de ses caractères n'existe pas dans la page de code ANSI de Windows (1252)";
+}
 const std::string Fin = "> Fin de la configuration";
 
 std::vector<Route> Routes()
@@ -83,9 +85,8 @@ std::vector<Route> Routes()
          [](FaussePlateforme& p) { Reglages(p); p.Installer("D:\\FB3\\"); p.fichiers = {"D:\\FB3\\security3.fdb"}; },
          {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : D:\\FB3\\",
-          "> Détermination de la version du fichier sécurité", "fichier D:\\FB3\\security.fdb",
-          "fichier D:\\FB3\\security2.fdb", "fichier D:\\FB3\\security3.fdb", "fichier D:\\FB3\\security4.fdb",
-          "fichier D:\\FB3\\security5.fdb", ">   -- Le fichier sécurité est : security3.fdb",
+          "> Détermination de la version du fichier sécurité", "lister D:\\FB3\\ security*.fdb",
+          ">   -- Le fichier sécurité est : security3.fdb",
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer D:\\FB3\\gsec.exe | -DATABASE \"localhost:D:\\FB3\\security3.fdb\" -user \"Jean Dupont\" "
           "-add TALV -pw SECRETS | ISC_PASSWORD=",
@@ -98,7 +99,7 @@ std::vector<Route> Routes()
          {"reglage MotDePasseAdministrateur", "effacer",
           "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          "> Détermination de la version du fichier sécurité", Liste,
           ">   -- Impossible de déterminer la version du fichier sécurité"}},
         {"echec_du_lancement", true,
          [](FaussePlateforme& p) {
@@ -110,7 +111,7 @@ std::vector<Route> Routes()
          {"reglage MotDePasseAdministrateur", "effacer",
           "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          "> Détermination de la version du fichier sécurité", Liste,
           ">   -- Le fichier sécurité est : security.fdb",
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
@@ -119,10 +120,43 @@ std::vector<Route> Routes()
         {"reglages_manquants_premiere_demande_annulee", true, Installation2,
          JusquAuLancement(true, {DemandeAdmin, ManqueAdmin, ManqueCompte})},
         {"reglages_demandes_puis_saisis", true,
-         [](FaussePlateforme& p) { Installation2(p); p.reponses = {"mot \"de\" passe\\", "AB CD"}; },
+         [](FaussePlateforme& p) {
+             Installation2(p);
+             p.version = VersionProgramme{3, 0};
+             p.reponses = {"mot \"de\" passe\\", "AB CD"};
+         },
          JusquAuLancement(true, {DemandeAdmin, DemandeCompte,
                                  Lancement("SYSDBA", "\"AB CD\"", "mot \"de\" passe\\"),
                                  Execute, Fin})},
+        // gsec 1.5 to 2.5 would cut the account's password at its first space.
+        {"espace_refusee_avant_firebird3", true,
+         [](FaussePlateforme& p) { Installation2(p); p.reponses = {"mot de passe", "AB CD"}; },
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, RefusEspace})},
+        {"compte_hors_ansi", true,
+         [](FaussePlateforme& p) {
+             Installation2(p);
+             p.horsAnsi = {"Ł"};
+             p.reponses = {"masterkey", "Łódź"};
+         },
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, HorsAnsi("Mot de passe du compte refusé")})},
+        {"administrateur_hors_ansi", true,
+         [](FaussePlateforme& p) {
+             Installation2(p);
+             p.horsAnsi = {"Ω"};
+             p.reponses = {"Ωmega", "SECRETS"};
+         },
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, HorsAnsi("Mot de passe administrateur refusé")})},
+        {"utilisateur_hors_ansi", false,
+         [](FaussePlateforme& p) {
+             Installation2(p);
+             p.reglages = {{"MotDePasseCompte", "SECRETS"}};
+             p.horsAnsi = {"Dupont"};  // as if the typed name held a letter the code page lacks
+         },
+         JusquAuLancement(false, {HorsAnsi("Nom d'utilisateur refusé")})},
+        // é, € and œ are in code page 1252: nothing refused.
+        {"accents_de_la_page_ansi", true,
+         [](FaussePlateforme& p) { Installation2(p); p.reponses = {"été", "€œ"}; },
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, Lancement("SYSDBA", "€œ", "été"), Execute, Fin})},
         {"second_reglage_saisi_vide", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"masterkey", ""}; },
          JusquAuLancement(true, {DemandeAdmin, DemandeCompte, ManqueCompte})},
@@ -146,7 +180,7 @@ std::vector<Route> Routes()
          {"reglage MotDePasseAdministrateur", "effacer",
           "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : " + Rep,
-          "> Détermination de la version du fichier sécurité", Sec1, Sec2, Sec3, Sec4, Sec5,
+          "> Détermination de la version du fichier sécurité", Liste,
           ">   -- Impossible de déterminer la version du fichier sécurité"}},
         {"saisie_sans_reglage_administrateur", false,
          [](FaussePlateforme& p) {

@@ -22,8 +22,8 @@ TEST(LireEntree, LesFormesAdmises)
         {"MotDePasseAdministrateur=masterkey\r\nMotDePasseCompte=ABCDEFG\r\n", "masterkey", "ABCDEFG"},
         {"MotDePasseCompte=ABCDEFG\nMotDePasseAdministrateur=masterkey", "masterkey", "ABCDEFG"},
         {"\xEF\xBB\xBFMotDePasseCompte=ABC", std::nullopt, "ABC"},
-        {"MotDePasseAdministrateur= a b \t\n", " a b \t", std::nullopt},
-        {"MotDePasseAdministrateur===x=\r\r\n", "==x=\r", std::nullopt},
+        {"MotDePasseAdministrateur= a b \n", " a b ", std::nullopt},
+        {"MotDePasseAdministrateur===x=\r\n", "==x=", std::nullopt},
         {"MotDePasseCompte=Пётр 中文\n\nMotDePasseAdministrateur=é\n", "é", "Пётр 中文"},
     };
     for (const CasLu& c : cas) {
@@ -57,6 +57,12 @@ TEST(LireEntree, LesRefusNommentLaLigneJamaisLaValeur)
         {"MotDePasseAdministrateur=\xED\xA0\x80", 1, "texte qui n'est pas de l'UTF-8"},   // surrogate
         {"MotDePasseAdministrateur=\xE2\x82", 1, "texte qui n'est pas de l'UTF-8"},       // cut short
         {ok + std::string("MotDePasseAdministrateur=SE\0CRET", 32), 2, "caractère NUL"},
+        // A CR outside a CRLF end, a tab, DEL: a value cannot carry what follows them.
+        {"MotDePasseCompte=abc\rMotDePasseAdministrateur=SECRET", 1, "caractère de contrôle"},
+        {ok + "MotDePasseAdministrateur=SECRET\r\r\n", 2, "caractère de contrôle"},
+        {ok + "MotDePasseAdministrateur=SE\tCRET\n", 2, "caractère de contrôle"},
+        {ok + "\n\x7FMotDePasseAdministrateur=SECRET\n", 3, "caractère de contrôle"},
+        {"MotDePasseAdministrateur=SECRET\x1B\r\n", 1, "caractère de contrôle"},
         {grand, 2, "plus de 64 Kio"},
         // The line that holds the first byte past the limit: 25 bytes, then a newline each.
         {ok + "\n\n" + std::string(TailleMaximaleEntree, '\n'), 2 + (TailleMaximaleEntree - ok.size()), "plus de 64 Kio"},
@@ -74,6 +80,22 @@ TEST(LireEntree, LesRefusNommentLaLigneJamaisLaValeur)
         EXPECT_FALSE(r.motDePasseAdministrateur.has_value()) << "une entrée refusée ne donne rien";
         EXPECT_FALSE(r.motDePasseCompte.has_value());
     }
+}
+
+// The reading may stop once both settings have come, each on a whole line.
+TEST(EntreeComplete, LesDeuxReglagesSurDesLignesEntieres)
+{
+    const std::vector<std::pair<std::string, bool>> cas = {
+        {"", false},
+        {"MotDePasseCompte=a\n", false},
+        {"MotDePasseCompte=a\nMotDePasseAdministrateur=b", false},  // the last line may go on
+        {"MotDePasseCompte=a\nMotDePasseAdministrateur=b\n", true},
+        {"\xEF\xBB\xBF\r\nMotDePasseAdministrateur=b\r\n\r\nMotDePasseCompte=a\r\n", true},
+        {"MotDePasseCompte=a\nMotDePasseAdministrateur=b\nMotDePasse", true},
+        {"MotDePasseCompte=a\nAutre=c\nMotDePasseAdministrateur=b\n", false},  // refused: read to the end
+    };
+    for (const auto& [entree, complete] : cas)
+        EXPECT_EQ(EntreeComplete(entree), complete) << entree;
 }
 
 TEST(LireEntree, JusquA64KioCEstAdmis)

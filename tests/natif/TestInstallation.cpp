@@ -63,7 +63,13 @@ TEST(ChoisirFichierSecurite, LeDernierPresentGagne)
         {{"security2.fdb", "security3.fdb"}, "security3.fdb"},
         {{"security4.fdb"}, "security4.fdb"},
         {{"security5.fdb", "security.fdb"}, "security5.fdb"},
-        {{"security6.fdb"}, ""},
+        // Firebird 6 and later: any N of 3 or more, the highest present.
+        {{"security6.fdb"}, "security6.fdb"},
+        {{"security3.fdb", "security6.fdb", "security12.fdb"}, "security12.fdb"},
+        {{"SECURITY6.FDB", "security2.fdb"}, "security6.fdb"},
+        // Names that are no security database of any generation.
+        {{"security1.fdb", "security06.fdb", "securityX.fdb", "security-3.fdb", "security3.fdb.bak"}, ""},
+        {{"security0.fdb", "security.fdb"}, "security.fdb"},
     };
     for (const Cas& c : cas) {
         Journal journal;

@@ -52,14 +52,39 @@ const std::string Fin = "> Fin de la configuration";
 const std::string Resultat = "> Résultat de la commande";
 const std::string Existant = ">   -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
 const std::string Remplacement = "> Remplacement du mot de passe de l'utilisateur TALV";
+// The proof that the account logs in: gsec as TALV, its password only in gsec's environment.
+const std::string LigneVerification = "> Vérification de la connexion de l'utilisateur TALV";
+const std::string Verification = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
+                                 "-user TALV -display TALV | ISC_PASSWORD=SECRETS";
+const std::string SeConnecte = ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
+const std::string NeSeConnectePas = ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
 
 std::vector<Cas> Tous()
 {
     return {
-        {"cree_avec_la_sortie_de_gsec", [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {"", "ligne 1", "ligne 2"}}}; },
+        {"cree_avec_la_sortie_de_gsec",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {"", "ligne 1", "ligne 2"}}, {0, {"TALV 0 0"}}}; },
          false, 0, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", ">   gsec : ligne 1",
-          ">   gsec : ligne 2"}},
+          ">   gsec : ligne 2", LigneVerification, Verification, Attente, SeConnecte}},
+        {"cree_mais_ne_se_connecte_pas",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {}}, {15, {"unable to open database"}}}; }, false, 1010,
+         "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, NeSeConnectePas, ">   gsec : unable to open database"}},
+        {"verification_impossible",
+         [](FaussePlateforme& p) {
+             Complete(p);
+             p.fins = {{0, {}}};
+             p.erreurLancement = "Accès refusé.";
+             p.lancementsAvantErreur = 1;
+         },
+         false, 1004, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          ">   -- La vérification n'a pas pu être faite : Accès refusé."}},
+        {"verification_sans_fin", [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {}}}; }, false, 1005, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, ">   -- La vérification n'a pas pu être faite : la commande ne s'est pas terminée en 5 minutes"}},
         {"pas_d_installation", [](FaussePlateforme& p) { p.reglages = {{"MotDePasseAdministrateur", "m"}}; }, false,
          1001, ">   -- Impossible de déterminer du répertoire d'installation de Firebird", {}},
         {"pas_de_fichier_securite", [](FaussePlateforme& p) { Complete(p); p.fichiers.clear(); }, false, 1002,
@@ -68,23 +93,46 @@ std::vector<Cas> Tous()
          false, 1003,
          ">   -- Réglage MotDePasseCompte non enregistré : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass",
          {}},
+        {"valeur_refusee",
+         [](FaussePlateforme& p) {
+             Complete(p);
+             p.version = VersionProgramme{2, 5};
+             p.reglages["MotDePasseCompte"] = "SECRETS SECRETS";
+         },
+         false, 1009,
+         ">   -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le couperait",
+         {}},
         {"lancement_impossible", [](FaussePlateforme& p) { Complete(p); p.erreurLancement = "Accès refusé."; }, false,
          1004, ">   -- Impossible d'exécuter la commande : Accès refusé.", {}},
         {"outil_sans_fin", Complete, false, 1005, "",
          {Commande, Fin, Attente, ">   -- La commande ne s'est pas terminée en 5 minutes"}},
-        {"compte_existant_sans_remplacer", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {"exists"}}}; },
-         false, 19, "", {Commande, Fin, Attente, Resultat, Existant, ">   gsec : exists"}},
-        {"compte_existant_remplace", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {0, {"ok"}}}; }, true,
-         0, "",
-         {Commande, Fin, Attente, Resultat, Existant, Remplacement, Modification, Attente,
-          ">   -- Le mot de passe de l'utilisateur TALV a été remplacé", ">   gsec : ok"}},
-        {"remplacement_refuse", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {104, {}}}; }, true, 104,
+        {"compte_existant_sans_remplacer",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {"exists"}}, {15, {}}}; }, false, 19, "",
+         {Commande, Fin, Attente, Resultat, Existant, ">   gsec : exists", LigneVerification, Verification, Attente,
+          NeSeConnectePas}},
+        // A re-run: the account already logs in with the run's password, nothing is changed.
+        {"compte_existant_deja_juste", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {0, {"TALV"}}}; },
+         true, 0, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
+          ">   -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer"}},
+        {"compte_existant_remplace",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}, {0, {"ok"}}, {0, {}}}; }, true, 0, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
+          Remplacement, Modification, Attente, ">   -- Le mot de passe de l'utilisateur TALV a été remplacé",
+          ">   gsec : ok", LigneVerification, Verification, Attente, SeConnecte}},
+        {"remplace_mais_ne_se_connecte_pas",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}, {0, {}}, {15, {}}}; }, true, 1010, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
+          Remplacement, Modification, Attente, ">   -- Le mot de passe de l'utilisateur TALV a été remplacé",
+          LigneVerification, Verification, Attente, NeSeConnectePas}},
+        {"remplacement_refuse", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}, {104, {}}}; },
+         true, 104, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
+          Remplacement, Modification, Attente, ">   -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"}},
+        {"remplacement_sans_fin", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}}; }, true, 1005,
          "",
-         {Commande, Fin, Attente, Resultat, Existant, Remplacement, Modification, Attente,
-          ">   -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"}},
-        {"remplacement_sans_fin", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}}; }, true, 1005, "",
-         {Commande, Fin, Attente, Resultat, Existant, Remplacement, Modification, Attente,
-          ">   -- La commande ne s'est pas terminée en 5 minutes"}},
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
+          Remplacement, Modification, Attente, ">   -- La commande ne s'est pas terminée en 5 minutes"}},
         {"remplacer_sans_effet_hors_code_19", [](FaussePlateforme& p) { Complete(p); p.fins = {{15, {}}}; }, true, 15,
          "", {Commande, Fin, Attente, Resultat, ">   -- Identification refusée ou serveur injoignable (code 15)"}},
     };
@@ -105,6 +153,7 @@ TEST_P(SansSurveillance, CodeDeSortieEtSuivi)
         const bool lance = std::any_of(journal.evenements.begin(), journal.evenements.end(),
                                        [](const std::string& e) { return e.rfind("lancer", 0) == 0; });
         EXPECT_EQ(lance, cas.code == 1004);
+        EXPECT_EQ(plateforme.lancements, 0u) << "un outil a démarré";
     } else {
         EXPECT_EQ(Apres(journal.evenements), cas.apres);
     }
@@ -126,6 +175,7 @@ TEST(CodeDeSortie, UnCodeParAboutissementEtLeCodeDeLOutilSinon)
     EXPECT_EQ(CodeDeSortie(Aboutissement::PasDeFichierSecurite, 0), 1002u);
     EXPECT_EQ(CodeDeSortie(Aboutissement::ReglageNonEnregistre, 0), 1003u);
     EXPECT_EQ(CodeDeSortie(Aboutissement::LancementImpossible, 0), 1004u);
+    EXPECT_EQ(CodeDeSortie(Aboutissement::ValeurRefusee, 0), 1009u);
     for (unsigned long code : {0ul, 15ul, 19ul, 104ul, 999ul})
         EXPECT_EQ(CodeDeSortie(Aboutissement::OutilLance, code), code);
 }
@@ -155,7 +205,7 @@ TEST(Remplacement, ReprendLesMotsDePasseSaisisSansRedemander)
     const auto execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
     ASSERT_EQ(execution->aboutissement, Aboutissement::OutilLance);
     journal.evenements.clear();
-    EXPECT_TRUE(RemplacerMotDePasse(plateforme, *execution, suivi));
+    EXPECT_EQ(RemplacerMotDePasse(plateforme, *execution, suivi), std::nullopt);
     EXPECT_EQ(journal.evenements,
               (std::vector<std::string>{Remplacement,
                                         "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
@@ -171,7 +221,7 @@ TEST(Remplacement, UnLancementImpossibleDonneLaLigneDEchecSeule)
     const auto execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
     plateforme.erreurLancement = "Accès refusé.";
     journal.evenements.clear();
-    EXPECT_FALSE(RemplacerMotDePasse(plateforme, *execution, suivi));
+    EXPECT_EQ(RemplacerMotDePasse(plateforme, *execution, suivi), 1004u);
     EXPECT_EQ(journal.evenements, (std::vector<std::string>{Remplacement, Modification,
                                                             ">   -- Impossible d'exécuter la commande : Accès refusé."}));
 }
@@ -276,7 +326,7 @@ TEST(Entree, LesReglagesDonnesPassentAvantLesEnregistres)
         FaussePlateforme plateforme(journal);
         FauxSuivi suivi(journal);
         Complete(plateforme);
-        plateforme.fins = {FinOutil{0, {}}};
+        plateforme.fins = {FinOutil{0, {}}, FinOutil{0, {}}};
         EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false, c.entree), 0u);
         std::vector<std::string> lus;
         for (const std::string& e : journal.evenements) {

@@ -26,6 +26,8 @@ const auto Modif = OperationGsec::Modification;
 const std::string Refus = "Your user name and password are not defined. Ask your database administrator to set up a "
                           "Firebird login.";
 
+const std::string Avertissement = "Warning - maximum 8 significant bytes of password used";
+
 TEST(Verdict, LaRegleParGeneration)
 {
     const std::vector<CasVerdict> cas = {
@@ -55,6 +57,14 @@ TEST(Verdict, LaRegleParGeneration)
         {G15, Modif, 0, {"modify record error"}, 20},
         {G15, Ajout, 0, {"modify record error"}, 1},
         {G15, Ajout, 0, {"something else entirely"}, 1},
+        // Its warning on a -pw of more than 8 bytes is no error: the account was added.
+        {G15, Ajout, 0, {Avertissement}, 0},
+        {G15, Modif, 0, {"", Avertissement, " "}, 0},
+        {G15, Ajout, 0, {Avertissement, "add record error", "violation of PRIMARY or UNIQUE KEY constraint"}, 19},
+        {G15, Modif, 0, {Avertissement, "modify record error"}, 20},
+        {G15, Ajout, 0, {Avertissement, Refus, "unable to open database"}, 15},
+        {G15, Ajout, 0, {Avertissement, "something else entirely"}, 1},
+        {G15, Ajout, 0, {"Warning - something else"}, 1},
         // A code that gsec 1.5 never gives came from elsewhere (a crash, a stop): kept.
         {G15, Ajout, 3221225477ul, {}, 3221225477ul},
         {G15, Ajout, 1, {"add record error"}, 1},
@@ -92,6 +102,32 @@ TEST(Verdict, LaGenerationParVersionSinonParFichierSecurite)
             << c.fichier << " " << (c.version ? std::to_string(c.version->majeure) : "sans version");
 }
 
+// gsec launched as the account: refused only when the generation's rule reads a refused login.
+TEST(Verdict, LaConnexionDuCompte)
+{
+    struct Cas {
+        Generation generation;
+        unsigned long code;
+        std::vector<std::string> lignes;
+        bool refusee;
+    };
+    const std::vector<Cas> cas = {
+        {G3, 0, {"     user name     uid   gid admin     full name", "TALV 0 0"}, false},
+        {G3, 15, {Refus, "unable to open database"}, true},
+        {G3, 1, {}, false},
+        {G2, 0, {"TALV 0 0"}, false},
+        {G2, 15, {Refus, "unable to open database"}, true},  // 2.5
+        {G2, 1, {Refus, "unable to open database"}, true},   // 2.0 and 2.1
+        {G2, 1, {"gsec: unexpected error"}, false},
+        {G15, 0, {"TALV 0 0"}, false},
+        {G15, 0, {}, false},
+        {G15, 0, {Refus, "unable to open database"}, true},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(ConnexionRefusee(c.generation, FinOutil{c.code, c.lignes}), c.refusee)
+            << "génération " << static_cast<int>(c.generation) << ", code " << c.code;
+}
+
 // The verdict, then gsec's own non-blank lines; the verdict's code is returned.
 TEST(Verdict, LeJournalDeLaFin)
 {
@@ -119,11 +155,14 @@ TEST(Verdict, SansSurveillanceSurFirebird15)
     p.Installer("C:\\FB15");
     p.fichiers = {"C:\\FB15\\security.fdb"};
     p.version = VersionProgramme{1, 5};
-    p.fins = {FinOutil{0, {"add record error"}}, FinOutil{0, {"modify record error"}}};
+    const FinOutil refusee{0, {"unable to open database"}};
+    p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {"modify record error"}}};
     FauxSuivi suivi(journal);
     EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 20u);
-    p.fins = {FinOutil{0, {"add record error"}}, FinOutil{0, {}}};
+    p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {}}, FinOutil{0, {"TALV 0 0"}}};
     EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 0u);
+    p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {}}, refusee};
+    EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 1010u);
     p.fins = {FinOutil{0, {"unable to open database"}}};
     EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 15u);
 }

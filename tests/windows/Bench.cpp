@@ -54,7 +54,12 @@ double Mediane(std::vector<double> valeurs)
 class SansLancement final : public Plateforme {
 public:
     ValeurRegistre LireValeurInstallation() override { return reel_.LireValeurInstallation(); }
-    bool FichierExiste(const std::string& chemin) override { return reel_.FichierExiste(chemin); }
+    std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override
+    {
+        return reel_.ListerFichiers(repertoire, motif);
+    }
+    unsigned PageCodeAnsi() override { return reel_.PageCodeAnsi(); }
+    bool ExisteEnAnsi(const std::string& texte) override { return reel_.ExisteEnAnsi(texte); }
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override
     {
         return reel_.LireVersion(programme);

@@ -80,14 +80,32 @@ TEST(Fichiers, UnRepertoireNeCompteNiNAttributsIllisibles)
 {
     DossierTemporaire dossier(L"fichiers");
     fs::create_directories(dossier.chemin() / "security2.fdb");
+    fs::create_directories(dossier.chemin() / "security9.fdb");
     std::ofstream(dossier.chemin() / "security.fdb").put('x');
+    std::ofstream(dossier.chemin() / "security.fdb.bak").put('x');
     PlateformeWindows plateforme;
     const std::string rep = Utf8(dossier.chemin().wstring());
-    EXPECT_TRUE(plateforme.FichierExiste(rep + "\\security.fdb"));
-    EXPECT_FALSE(plateforme.FichierExiste(rep + "\\security2.fdb"));
-    EXPECT_FALSE(plateforme.FichierExiste(rep + "\\security3.fdb"));
+    std::vector<std::string> noms = plateforme.ListerFichiers(rep, "security*.fdb");
+    EXPECT_EQ(noms, std::vector<std::string>{"security.fdb"});
     EXPECT_EQ(ChoisirFichierSecurite(plateforme, rep), "security.fdb");
     EXPECT_EQ(ChoisirFichierSecurite(plateforme, rep + "\\"), "security.fdb");
+    // Firebird 6 and later: the highest number present, whatever its case.
+    std::ofstream(dossier.chemin() / "security3.fdb").put('x');
+    std::ofstream(dossier.chemin() / "SECURITY12.FDB").put('x');
+    EXPECT_EQ(ChoisirFichierSecurite(plateforme, rep), "security12.fdb");
+    EXPECT_TRUE(plateforme.ListerFichiers(rep + "\\absent", "*.fdb").empty());
+}
+
+// What gsec's narrow main would receive unchanged, in Wine's ANSI code page.
+TEST(PageAnsi, LesCaracteresQuiPassentEtCeuxQuiChangeraient)
+{
+    PlateformeWindows plateforme;
+    ASSERT_EQ(plateforme.PageCodeAnsi(), 1252u) << "les cas suivants supposent la page 1252";
+    for (const char* texte : {"", "masterkey", "été", "€œŒ", "Ÿ ß", "a b\"c\\"})
+        EXPECT_TRUE(plateforme.ExisteEnAnsi(texte)) << texte;
+    // Ł would be sent as L (a best fit), the others as "?".
+    for (const char* texte : {"Łódź", "Ωμέγα", "中文", "mot\u2013passe", "a\U0001F600"})
+        EXPECT_FALSE(plateforme.ExisteEnAnsi(texte)) << texte;
 }
 
 TEST(Reglages, EnregistreOuAbsent)
