@@ -8,6 +8,10 @@
 // line per launch, the last serving every later launch), it prints that launch's lines as gsec
 // prints its messages: "out:LINE|LINE..." on its standard output, "err:..." on its standard
 // error, "volume:N" N bytes of lines on its standard output, "rien" nothing.
+// A launch that asks for "-display", the proof that an account logs in, is a check of its own:
+// it is recorded in "verifications.txt" instead, and answers from "verification.txt" ("CODE
+// MESSAGES" per check, the last serving every later one; without it, 0 and nothing printed),
+// at once, leaving "sortie.txt", "messages.txt" and "termine.txt" to the other launches.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -41,12 +45,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
     std::wstring dossier(chemin, longueur);
     dossier = dossier.substr(0, dossier.find_last_of(L'\\') + 1);
+    int nombreArguments = 0;
+    bool verification = false;
+    if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &nombreArguments)) {
+        for (int i = 1; i < nombreArguments; ++i)
+            verification = verification || std::wstring(argv[i]) == L"-display";
+        LocalFree(argv);
+    }
     // Read before the launch is recorded, so that a test may change it for the next launch.
     // The launches that ended before this one choose its pair.
     size_t rang = 0;
-    std::ifstream termine(std::filesystem::path(dossier + L"termine.txt"));
+    std::ifstream termine(std::filesystem::path(dossier + (verification ? L"verifications.txt" : L"termine.txt")));
     for (std::string ligne; std::getline(termine, ligne);)
-        ++rang;
+        rang += verification ? ligne == "lancement" : 1;
     unsigned long code = 0;
     unsigned long delai = 0;
     bool attendre = false;
@@ -61,12 +72,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
 
     std::string messages;
-    std::ifstream lecture(std::filesystem::path(dossier + L"messages.txt"));
+    std::ifstream lecture(std::filesystem::path(dossier + (verification ? L"verification.txt" : L"messages.txt")));
     size_t lues = 0;
     for (std::string ligne; lues <= rang && std::getline(lecture, ligne); ++lues)
         messages = ligne;
     if (!messages.empty() && messages.back() == '\r')
         messages.pop_back();
+    if (verification) {
+        // "CODE MESSAGES": the code, then the lines as messages.txt gives them.
+        const size_t espace = messages.find(' ');
+        code = messages.empty() ? 0 : std::stoul(messages.substr(0, espace));
+        messages = espace == std::string::npos ? "" : messages.substr(espace + 1);
+        attendre = false;
+    }
 
     std::string bloc = "lancement\nshell\n";
     int nombre = 0;
@@ -88,7 +106,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
     bloc += "fin\n";
 
-    const std::wstring fichier = dossier + L"arguments.txt";
+    const std::wstring fichier = dossier + (verification ? L"verifications.txt" : L"arguments.txt");
     // Many recorders may run at once and Wine's append is not atomic between processes:
     // each writes its block alone, waiting for the file while another holds it.
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -125,7 +143,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     }
 
     if (!attendre)
-        return 0;
+        return static_cast<int>(code);
     Sleep(delai);
     std::ofstream(std::filesystem::path(dossier + L"termine.txt"), std::ios::app) << code << "\n";
     return static_cast<int>(code);

@@ -81,6 +81,12 @@ inline std::string CodesDeGsec(const CasGeneration& g, const std::vector<int>& r
         texte += std::to_string(g.codes[r]) + " 0\n";
     return texte;
 }
+// The check that the account logs in, refused as that generation refuses a login (its refused
+// administrator's code and words), as "verification.txt" gives it.
+inline std::string VerificationRefusee(const CasGeneration& g)
+{
+    return std::to_string(g.codes[1]) + " " + g.messages[1] + "\n";
+}
 inline std::string MessagesDeGsec(const CasGeneration& g, const std::vector<int>& rangs)
 {
     std::string texte;

@@ -163,10 +163,10 @@ std::string DepuisHex(const std::string& ligne)
 
 }  // namespace
 
-std::vector<Lancement> LireLancements(const std::filesystem::path& dossier)
+std::vector<Lancement> LireLancements(const std::filesystem::path& dossier, const char* nom)
 {
     std::vector<Lancement> lancements;
-    std::ifstream fichier(dossier / "arguments.txt", std::ios::binary);
+    std::ifstream fichier(dossier / nom, std::ios::binary);
     std::string ligne;
     std::vector<std::string>* courant = nullptr;
     Lancement enCours;
@@ -189,11 +189,11 @@ std::vector<Lancement> LireLancements(const std::filesystem::path& dossier)
     return lancements;
 }
 
-std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre)
+std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre, const char* nom)
 {
     std::vector<Lancement> lancements;
     AttendreQue([&] {
-        lancements = LireLancements(dossier);
+        lancements = LireLancements(dossier, nom);
         return lancements.size() >= nombre;
     });
     return lancements;
@@ -236,7 +236,7 @@ std::string InstallationFactice::Preparer(const char* fichierSecurite, const cha
     EffacerCleFirebird();
     Reg(Ajout(L"REG_SZ", Utf16(repertoire), L"32"));
     EcrireReglage(ReglageMotDePasseAdministrateur, "masterkey");
-    EcrireReglage(ReglageMotDePasseCompte, "ABCDEFG");
+    EcrireReglage(ReglageMotDePasseCompte, MotDePasseCompteFactice);
     return repertoire;
 }
 

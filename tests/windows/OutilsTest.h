@@ -75,8 +75,12 @@ struct Lancement {
     std::optional<std::string> iscPassword;
     std::optional<std::string> iscUser;
 };
-std::vector<Lancement> LireLancements(const std::filesystem::path& dossier);
-std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre);
+// The additions and modifications in "arguments.txt"; the checks that the account logs in, in
+// "verifications.txt".
+std::vector<Lancement> LireLancements(const std::filesystem::path& dossier, const char* nom = "arguments.txt");
+std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre,
+                                          const char* nom = "arguments.txt");
+inline constexpr char FichierVerifications[] = "verifications.txt";
 
 void EcrireReglage(const std::string& nom, const std::string& motDePasse);
 void EcrireReglageBrut(const std::string& nom, const std::vector<unsigned char>& blob);
@@ -88,6 +92,9 @@ public:
     void Effacer() override { lignes.clear(); }
     void Ajouter(const std::string& ligne) override { lignes.push_back(ligne); }
 };
+
+// The account's password that such an installation records.
+inline constexpr char MotDePasseCompteFactice[] = "ABCDEFG";
 
 // A Firebird installation laid out in a temporary folder whose name has blanks and non-Latin
 // letters, registered, with both settings recorded and the recorder standing in for gsec: by

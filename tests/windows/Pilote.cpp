@@ -38,14 +38,39 @@ std::optional<std::wstring> LigneApres(const std::vector<std::wstring>& lignes, 
     return *(trouvee + 1);
 }
 
-// A run has ended with a failure line, or with its tool's verdict.
+const std::wstring Verification = L"Vérification de la connexion de l'utilisateur TALV";
+const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
+const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+
+// The outcome of the last check that TALV logs in, once it has one; and how many checks began.
+std::optional<std::wstring> IssueVerification(const std::vector<std::wstring>& lignes)
+{
+    const auto heading = std::find(lignes.rbegin(), lignes.rend(), Verification);
+    if (heading == lignes.rend() || heading == lignes.rbegin())
+        return std::nullopt;
+    return *(heading - 1);
+}
+long Verifications(const std::vector<std::wstring>& lignes)
+{
+    return static_cast<long>(std::count(lignes.begin(), lignes.end(), Verification));
+}
+
+// A run has ended with a failure line, or with its tool's verdict and, after an addition or on
+// an existing account, the check that follows it.
 bool RunTerminee(const std::vector<std::wstring>& lignes)
 {
     if (lignes.empty())
         return false;
     const std::wstring& derniere = lignes.back();
-    return derniere.rfind(L"  -- Impossible", 0) == 0 || derniere.rfind(L"  -- Réglage", 0) == 0 ||
-           LigneApres(lignes, L"Résultat de la commande");
+    if (derniere.rfind(L"  -- Impossible", 0) == 0 || derniere.rfind(L"  -- Réglage", 0) == 0 ||
+        derniere.find(L" refusé : ") != std::wstring::npos)
+        return true;
+    const std::optional<std::wstring> verdict = LigneApres(lignes, L"Résultat de la commande");
+    if (!verdict)
+        return false;
+    if (*verdict != L"  -- L'utilisateur TALV a été créé" && *verdict != Existant)
+        return true;
+    return IssueVerification(lignes).has_value();
 }
 
 bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
@@ -174,17 +199,23 @@ int wmain(int argc, wchar_t** argv)
                 std::fputs("la run ne s'est pas terminée\n", stderr);
                 return 1;
             }
-            if (LigneApres(programme.LignesDuSuivi(), L"Résultat de la commande") ==
-                L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)") {
+            const std::vector<std::wstring> lignes = programme.LignesDuSuivi();
+            if (LigneApres(lignes, L"Résultat de la commande") == Existant &&
+                IssueVerification(lignes) == NeSeConnectePas) {
                 const Question question = AttendreQuestion(programme.ProcessId());
                 if (!question.boite)
                     throw std::runtime_error("aucune question sur l'utilisateur existant");
                 RepondreQuestion(question, remplacer);
                 if (!AttendreQue([&] { return !IsWindow(question.boite); }))
                     throw std::runtime_error("la question ne se ferme pas");
+                // Its outcome, and once replaced, its own check.
                 const auto remplacementTermine = [&] {
-                    return LigneApres(programme.LignesDuSuivi(), L"Remplacement du mot de passe de l'utilisateur TALV")
-                        .has_value();
+                    const std::vector<std::wstring> suivi = programme.LignesDuSuivi();
+                    const auto issue = LigneApres(suivi, L"Remplacement du mot de passe de l'utilisateur TALV");
+                    if (!issue)
+                        return false;
+                    return *issue != L"  -- Le mot de passe de l'utilisateur TALV a été remplacé" ||
+                           (Verifications(suivi) == 2 && IssueVerification(suivi).has_value());
                 };
                 if (remplacer && !AttendreQue(remplacementTermine, std::chrono::minutes(4)))
                     throw std::runtime_error("le remplacement ne s'est pas terminé");

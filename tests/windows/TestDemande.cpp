@@ -106,6 +106,8 @@ protected:
     std::map<fs::path, std::string> avant;
 };
 
+const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
+
 TEST_F(Demandes, LesDeuxReglagesSontDemandesDansLOrdrePuisTransmisTelsQuels)
 {
     ProgrammeLance p;
@@ -120,16 +122,18 @@ TEST_F(Demandes, LesDeuxReglagesSontDemandesDansLOrdrePuisTransmisTelsQuels)
 
     const Demande compte = AttendreDemande(p.ProcessId());
     ExpectDemande(compte, MessageCompte, L"TALV");
-    Repondre(compte, L"A B\"C\\");
+    // No blank: gsec 2.5 and older would cut the account's password there.
+    Repondre(compte, L"A\"B\\C\\");
 
     auto attendues = Debut();
     attendues.insert(attendues.end(), {L"  -- Commande exécutée", L"Fin de la configuration",
-                                       L"Résultat de la commande", L"  -- L'utilisateur TALV a été créé"});
+                                       L"Résultat de la commande", L"  -- L'utilisateur TALV a été créé",
+                                       L"Vérification de la connexion de l'utilisateur TALV", SeConnecte});
     EXPECT_EQ(AttendreFin(p, attendues.back()), attendues);
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> arguments = {"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
-                                                "-user", "SYSDBA", "-add", "TALV", "-pw", "A B\"C\\"};
+                                                "-user", "SYSDBA", "-add", "TALV", "-pw", "A\"B\\C\\"};
     EXPECT_EQ(lancements[0].shell, arguments);
     EXPECT_EQ(lancements[0].crt, arguments);
     EXPECT_EQ(lancements[0].iscPassword, "mot \"de\" passe\\");
@@ -176,7 +180,7 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
     const Demande compte = AttendreDemande(p.ProcessId());
     ExpectDemande(compte, MessageCompte, L"TALV");
     Repondre(compte, L"ABCDEFG");
-    EXPECT_EQ(AttendreFin(p, L"  -- L'utilisateur TALV a été créé").size(), 9u);
+    EXPECT_EQ(AttendreFin(p, SeConnecte).size(), 11u);
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].shell, (std::vector<std::string>{"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
@@ -188,6 +192,8 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
 TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
 {
     std::ofstream(Bin() / "sortie.txt") << "19 0 0 0\n";
+    // The existing account does not log in with the typed password; once given it, it does.
+    std::ofstream(Bin() / "verification.txt") << "15 err:unable to open database\n0 rien\n";
     ProgrammeLance p;
     Appuyer(p);
     const Demande administrateur = AttendreDemande(p.ProcessId());
@@ -199,7 +205,7 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
     const Question question = AttendreQuestion(p.ProcessId());
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, true);
-    EXPECT_EQ(AttendreFin(p, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé").size(), 11u);
+    EXPECT_EQ(AttendreFin(p, SeConnecte).size(), 16u);
     EXPECT_EQ(FenetreDuProcessus(p.ProcessId(), L"#32770"), nullptr) << "une seconde demande";
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);
@@ -209,6 +215,9 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
     EXPECT_EQ(lancements[1].crt, arguments);
     EXPECT_EQ(lancements[1].iscPassword, "ADMIN saisi");
     ASSERT_TRUE(AttendreQue([&] { return fs::exists(Bin() / "termine.txt"); }));
+    const auto verifications = LireLancements(Bin(), FichierVerifications);
+    ASSERT_EQ(verifications.size(), 2u);
+    EXPECT_EQ(verifications[1].iscPassword, "COMPTE\"saisi");
     fs::remove(Bin() / "sortie.txt");
     fs::remove(Bin() / "termine.txt");
 }

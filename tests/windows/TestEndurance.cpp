@@ -171,11 +171,12 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     ExpectPlat(avantEnregistreur, fin);
     // The last run, then its tool's verdict (the recorder exits with 0).
     std::vector<std::wstring> lignes200;
-    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 9; });
-    ASSERT_EQ(lignes200.size(), 9u);
+    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 11; });
+    ASSERT_EQ(lignes200.size(), 11u);
     EXPECT_EQ(lignes200[6], L"Fin de la configuration");
     EXPECT_EQ(lignes200[7], L"Résultat de la commande");
     EXPECT_EQ(lignes200[8], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes200[10], L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
     CloseHandle(processus);
 }
 

@@ -34,8 +34,9 @@ const std::vector<Place> Places = {
     {IdBoutonQuitter, R(40, 457, 113, 33)},
 };
 
-// The verdict of the stand-in gsec, which exits with 0 unless told otherwise.
-const std::wstring Cree = L"  -- L'utilisateur TALV a été créé";
+// The end of a run whose stand-in gsec exits with 0, as it does unless told otherwise: the
+// verdict, then the check that TALV logs in.
+const std::wstring Cree = L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
 
 bool Coche(const ProgrammeLance& p)
 {
@@ -157,6 +158,8 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
         L"  -- Commande exécutée",
         L"Fin de la configuration",
         L"Résultat de la commande",
+        L"  -- L'utilisateur TALV a été créé",
+        L"Vérification de la connexion de l'utilisateur TALV",
         Cree};
     EXPECT_EQ(AttendreDerniereLigne(p, Cree), attendues);
     const std::string base = "localhost:" + Utf8(rep) + "\\security2.fdb";
@@ -188,6 +191,8 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
     lancements = AttendreLancements(bin, 3);
     ASSERT_EQ(lancements.size(), 3u);
     EXPECT_EQ(lancements[2].shell, lancements[0].shell);
+    // The run ends with its check: the program is not ended while it starts that launch.
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree), attendues);
 }
 
 TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
@@ -227,7 +232,7 @@ TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
     InstallationFactice installation;
     installation.Preparer("security3.fdb", "gsec.exe");
     p.Cliquer(IdBoutonCreer);
-    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 9u);
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 11u);
 }
 
 TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)

@@ -237,7 +237,7 @@ TEST(Environnement, LeMotDePasseAdministrateurNEstQueDansISC_PASSWORD)
 {
     const std::vector<std::string> hostiles = {
         "", " ", "\"", "\\", "a\\", "\\\"", "a b", "fin \\", "x\" -add Y", "\" -pw \"", "-password",
-        "%PATH%", "^&|<>", "Пётр", "中文 密码", "é\"è\\", "ligne\nsuivante", "=x=", "masterkey"};
+        "%PATH%", "^&|<>", "é\"è\\", "€œ", "ligne\nsuivante", "=x=", "masterkey"};
     InstallationFactice installation;
     const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
     SetEnvironmentVariableW(L"ISC_PASSWORD", L"égaré");
@@ -259,6 +259,15 @@ TEST(Environnement, LeMotDePasseAdministrateurNEstQueDansISC_PASSWORD)
         EXPECT_EQ(lancements[i].iscPassword, v);
         EXPECT_EQ(lancements[i].iscUser, std::nullopt);
     }
+    // Letters Windows' ANSI code page lacks would reach gsec's narrow main changed: refused.
+    for (const std::string v : {"Пётр", "中文 密码"}) {
+        SCOPED_TRACE("[" + v + "]");
+        SuiviMemoire suivi;
+        DemarrerConfiguration(plateforme, false, "SYSDBA", v, suivi);
+        EXPECT_EQ(suivi.lignes.back(), "  -- Mot de passe administrateur refusé : un de ses caractères n'existe pas "
+                                       "dans la page de code ANSI de Windows (" + std::to_string(GetACP()) + ")");
+    }
+    EXPECT_EQ(LireLancements(installation.dossier.chemin()).size(), hostiles.size());
     wchar_t valeur[32] = {};
     EXPECT_EQ(GetEnvironmentVariableW(L"ISC_PASSWORD", valeur, 32), 5u);
     EXPECT_STREQ(valeur, L"égaré");

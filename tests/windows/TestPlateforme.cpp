@@ -103,8 +103,8 @@ TEST(PageAnsi, LesCaracteresQuiPassentEtCeuxQuiChangeraient)
     ASSERT_EQ(plateforme.PageCodeAnsi(), 1252u) << "les cas suivants supposent la page 1252";
     for (const char* texte : {"", "masterkey", "été", "€œŒ", "Ÿ ß", "a b\"c\\"})
         EXPECT_TRUE(plateforme.ExisteEnAnsi(texte)) << texte;
-    // Ł would be sent as L (a best fit), the others as "?".
-    for (const char* texte : {"Łódź", "Ωμέγα", "中文", "mot\u2013passe", "a\U0001F600"})
+    // Ł and the minus sign would be sent as look-alikes (L, -), the others as "?".
+    for (const char* texte : {"Łódź", "Ωμέγα", "中文", "mot\u2212passe", "a\U0001F600"})
         EXPECT_FALSE(plateforme.ExisteEnAnsi(texte)) << texte;
 }
 

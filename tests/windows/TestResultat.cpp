@@ -21,6 +21,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
+const std::wstring Verification = L"Vérification de la connexion de l'utilisateur TALV";
+const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
+const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+const std::wstring RienAChanger =
+    L"  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer";
+// The lines of a check that logs in, and of one that gsec 2.5 refuses ("15 err:...").
+const std::vector<std::wstring> Connecte = {Verification, SeConnecte};
+const std::vector<std::wstring> Refusee = {Verification, NeSeConnectePas, L"  gsec : unable to open database"};
+const char RefusVerification[] = "15 err:unable to open database\n";
+
 // The stand-in gsec in bin, told how it ends.
 class Outil : public ::testing::Test {
 protected:
@@ -33,6 +44,8 @@ protected:
     }
     // One "CODE DELAI_MS" pair per launch, in order.
     void Sorties(const std::string& paires) const { std::ofstream(Bin() / "sortie.txt") << paires << "\n"; }
+    // How each check that TALV logs in ends: "CODE MESSAGES" lines, in order.
+    void Verifications(const std::string& lignes) const { std::ofstream(Bin() / "verification.txt") << lignes; }
     size_t Termines() const
     {
         std::ifstream fichier(Bin() / "termine.txt");
@@ -51,11 +64,12 @@ protected:
                 L"  -- Commande exécutée",
                 L"Fin de la configuration"};
     }
-    std::vector<std::wstring> AvecResultat(const std::wstring& ligne) const
+    std::vector<std::wstring> AvecResultat(const std::wstring& ligne, const std::vector<std::wstring>& suite = {}) const
     {
         std::vector<std::wstring> lignes = LignesDeLaRun();
         lignes.push_back(L"Résultat de la commande");
         lignes.push_back(ligne);
+        lignes.insert(lignes.end(), suite.begin(), suite.end());
         return lignes;
     }
     static std::vector<std::wstring> AttendreLignes(const ProgrammeLance& p, size_t nombre)
@@ -71,12 +85,12 @@ protected:
         ASSERT_NE(SendMessageTimeoutW(p.fenetre(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &resultat), 0);
     }
     static void Appuyer(const ProgrammeLance& p) { SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0); }
-    // A press whose tool answers 19: the verdict, then the question that follows it.
+    // A press whose tool answers 19 and whose check is refused: the verdict, the check, then
+    // the question that follows it.
     Question QuestionApresLeCode19(const ProgrammeLance& p) const
     {
         Appuyer(p);
-        EXPECT_EQ(AttendreLignes(p, 9),
-                  AvecResultat(L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"));
+        EXPECT_EQ(AttendreLignes(p, 12), AvecResultat(Existant, Refusee));
         Annoncer("la question sur l'utilisateur existant");
         return AttendreQuestion(p.ProcessId());
     }
@@ -88,6 +102,7 @@ protected:
 struct CasResultat {
     unsigned long code;
     const wchar_t* ligne;
+    std::vector<std::wstring> suite;  // the check, after an addition or on an existing account
 };
 
 class ResultatParCode : public Outil, public ::testing::WithParamInterface<CasResultat> {};
@@ -97,15 +112,21 @@ TEST_P(ResultatParCode, LeSuiviSeTermineParLeVerdict)
     Sortie(GetParam().code, 0);
     ProgrammeLance p;
     Appuyer(p);
-    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(GetParam().ligne));
+    const std::vector<std::wstring> attendu = AvecResultat(GetParam().ligne, GetParam().suite);
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     EXPECT_EQ(Termines(), 1u);
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), attendu);
+    EXPECT_EQ(LireLancements(Bin(), FichierVerifications).size(), GetParam().suite.empty() ? 0u : 1u);
+    EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "question";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ResultatParCode,
-    ::testing::Values(CasResultat{0, L"  -- L'utilisateur TALV a été créé"},
+    ::testing::Values(CasResultat{0, L"  -- L'utilisateur TALV a été créé", Connecte},
                       CasResultat{15, L"  -- Identification refusée ou serveur injoignable (code 15)"},
-                      CasResultat{19, L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"},
+                      CasResultat{19, L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
+                                  {Verification, SeConnecte, RienAChanger}},
                       CasResultat{104, L"  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
                       CasResultat{7, L"  -- Échec de la commande (code 7)"}),
     [](const auto& info) { return "code_" + std::to_string(info.param.code); });
@@ -131,7 +152,7 @@ TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
     else
         ADD_FAILURE() << "l'outil a fini avant la fin des clics : l'attente n'a pas été observée";
 
-    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(L"  -- L'utilisateur TALV a été créé"));
+    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
 }
 
 TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLaisseQuUneRunEtUnVerdict)
@@ -144,8 +165,8 @@ TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLaisseQuUneRunEtUnVerdict)
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 2).size(), 2u);
     ASSERT_TRUE(AttendreQue([&] { return Termines() == 2; }, std::chrono::seconds(60)));
-    const auto attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(AttendreLignes(p, 9), attendu);
+    const auto attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte);
+    EXPECT_EQ(AttendreLignes(p, 11), attendu);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), attendu);
 }
@@ -181,8 +202,8 @@ TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
 
-// An existing account: the question, and with "Oui" the same command with -modify.
-const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
+// An existing account that does not log in: the question, and with "Oui" the same command
+// with -modify, then its own check.
 const std::wstring Remplacement = L"Remplacement du mot de passe de l'utilisateur TALV";
 
 std::vector<std::string> AvecModify(std::vector<std::string> arguments)
@@ -197,6 +218,7 @@ std::vector<std::string> AvecModify(std::vector<std::string> arguments)
 struct CasRemplacement {
     unsigned long code;
     const wchar_t* ligne;
+    std::vector<std::wstring> suite;
 };
 
 class RemplacementParCode : public Outil, public ::testing::WithParamInterface<CasRemplacement> {};
@@ -204,6 +226,7 @@ class RemplacementParCode : public Outil, public ::testing::WithParamInterface<C
 TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
 {
     Sorties("19 0 " + std::to_string(GetParam().code) + " 0");
+    Verifications(std::string(RefusVerification) + "0 rien\n");
     ProgrammeLance p;
     const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
@@ -217,10 +240,11 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
     EXPECT_TRUE(question.nonParDefaut);
     RepondreQuestion(question, true);
 
-    std::vector<std::wstring> attendu = AvecResultat(Existant);
+    std::vector<std::wstring> attendu = AvecResultat(Existant, Refusee);
     attendu.push_back(Remplacement);
     attendu.push_back(GetParam().ligne);
-    EXPECT_EQ(AttendreLignes(p, 11), attendu);
+    attendu.insert(attendu.end(), GetParam().suite.begin(), GetParam().suite.end());
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);
     EXPECT_EQ(lancements[1].shell, AvecModify(lancements[0].shell));
@@ -233,7 +257,7 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, RemplacementParCode,
-    ::testing::Values(CasRemplacement{0, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé"},
+    ::testing::Values(CasRemplacement{0, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé", Connecte},
                       CasRemplacement{15, L"  -- Identification refusée ou serveur injoignable (code 15)"},
                       CasRemplacement{104, L"  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"},
                       CasRemplacement{19, L"  -- Échec de la commande (code 19)"}),
@@ -242,39 +266,65 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
 {
     Sorties("19 0 0 0");
+    Verifications(std::string(RefusVerification) + "0 rien\n");
     ProgrammeLance p;
     const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, false);
     ASSERT_TRUE(AttendreQue([&] { return !IsWindow(question.boite); }));
     Synchroniser(p);
-    EXPECT_EQ(p.LignesDuSuivi(), AvecResultat(Existant));
+    EXPECT_EQ(p.LignesDuSuivi(), AvecResultat(Existant, Refusee));
     EXPECT_EQ(LireLancements(Bin()).size(), 1u);
 
     // The next press is a run of its own: the second pair answers it with 0.
     Appuyer(p);
-    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(L"  -- L'utilisateur TALV a été créé"));
+    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);
     EXPECT_EQ(lancements[1].shell, lancements[0].shell) << "la nouvelle run doit ajouter, pas modifier";
 }
 
-TEST_F(Outil, AucuneQuestionHorsDuCode19)
+// No question but on an existing account that does not log in: not after an addition, a refused
+// administrator, or an existing account that already has the run's password.
+TEST_F(Outil, AucuneQuestionHorsDuCode19SansConnexion)
 {
-    for (unsigned long code : {0ul, 15ul}) {
+    for (unsigned long code : {0ul, 15ul, 19ul}) {
         SCOPED_TRACE("code " + std::to_string(code));
         Sortie(code, 0);
+        const size_t nombre = code == 0 ? 11 : code == 15 ? 9 : 12;
         ProgrammeLance p;
         Appuyer(p);
-        ASSERT_EQ(AttendreLignes(p, 9).size(), 9u);
+        ASSERT_EQ(AttendreLignes(p, nombre).size(), nombre);
         EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::seconds(2)).boite, nullptr);
-        EXPECT_EQ(p.LignesDuSuivi().size(), 9u);
+        EXPECT_EQ(p.LignesDuSuivi().size(), nombre);
     }
+}
+
+// The check, launched as TALV: its password only in ISC_PASSWORD, none on the command line; a
+// login gsec refuses after the addition is said, with gsec's words.
+TEST_F(Outil, LaVerificationSeConnecteCommeTALVSansMotDePasseSurLaLigne)
+{
+    Sortie(0, 0);
+    Verifications(RefusVerification);
+    ProgrammeLance p;
+    Appuyer(p);
+    const std::vector<std::wstring> attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé", Refusee);
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
+    const auto ajout = AttendreLancements(Bin(), 1);
+    const auto verifications = AttendreLancements(Bin(), 1, FichierVerifications);
+    ASSERT_EQ(ajout.size(), 1u);
+    ASSERT_EQ(verifications.size(), 1u);
+    const Lancement& v = verifications[0];
+    EXPECT_EQ(v.shell, (std::vector<std::string>{"-DATABASE", ajout[0].shell[1], "-user", "TALV", "-display", "TALV"}));
+    EXPECT_EQ(v.crt, v.shell);
+    EXPECT_EQ(v.iscPassword, std::optional<std::string>(MotDePasseCompteFactice));
+    EXPECT_EQ(v.iscUser, std::nullopt);
 }
 
 TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
 {
     Sortie(19, 0);
+    Verifications(RefusVerification);
     ProgrammeLance p;
     const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
@@ -283,10 +333,10 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
         return fs::remove(Bin() / "gsec.exe", e);
     })) << "gsec.exe ne s'efface pas";
     RepondreQuestion(question, true);
-    const auto lignes = AttendreLignes(p, 11);
-    ASSERT_EQ(lignes.size(), 11u);
-    EXPECT_EQ(lignes[9], Remplacement);
-    EXPECT_EQ(lignes[10].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[10]);
+    const auto lignes = AttendreLignes(p, 14);
+    ASSERT_EQ(lignes.size(), 14u);
+    EXPECT_EQ(lignes[12], Remplacement);
+    EXPECT_EQ(lignes[13].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[13]);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -303,6 +353,9 @@ protected:
         outil = (installation.dossier.chemin() / g.outil).parent_path();
         std::ofstream(outil / "sortie.txt") << CodesDeGsec(g, {0, 1, 2, 3});
         std::ofstream(outil / "messages.txt") << MessagesDeGsec(g, {0, 1, 2, 3});
+        // The check after the addition logs in; the one on the existing account is refused as
+        // that generation refuses a login.
+        std::ofstream(outil / "verification.txt") << "0 rien\n" << VerificationRefusee(g);
     }
     // The log after a press whose launch has this rank.
     std::vector<std::wstring> Attendu(int rang) const
@@ -318,6 +371,14 @@ protected:
                                             Utf16(VerdictsAttendus[rang])};
         for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))
             lignes.push_back(Utf16(ligne));
+        if (rang == 0)
+            lignes.insert(lignes.end(), Connecte.begin(), Connecte.end());
+        if (rang == 2) {
+            lignes.push_back(Verification);
+            lignes.push_back(NeSeConnectePas);
+            for (const std::string& ligne : LignesGsec(GetParam().messages[1]))
+                lignes.push_back(Utf16(ligne));
+        }
         return lignes;
     }
 
@@ -349,6 +410,15 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
     const auto lancements = AttendreLancements(outil, 4);
     ASSERT_EQ(lancements.size(), 4u);
     EXPECT_EQ(lancements[3].shell[4], "-modify");
+    // A check after the addition and one on the existing account; none after a refused
+    // administrator or a refused modification.
+    const auto verifications = LireLancements(outil, FichierVerifications);
+    ASSERT_EQ(verifications.size(), 2u);
+    for (const Lancement& v : verifications) {
+        EXPECT_EQ(std::vector<std::string>(v.shell.begin() + 2, v.shell.end()),
+                  (std::vector<std::string>{"-user", "TALV", "-display", "TALV"}));
+        EXPECT_EQ(v.iscPassword, std::optional<std::string>(MotDePasseCompteFactice));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gsec, Generation, ::testing::ValuesIn(Generations),
@@ -367,10 +437,11 @@ TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
     EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }))
         << "la case ne répond pas pendant que l'outil écrit";
     Annoncer("le verdict après 100 Ko de messages");
-    const std::vector<std::wstring> lignes = AttendreLignes(p, 9 + 1280);
-    ASSERT_EQ(lignes.size(), 9u + 1280u);
+    const std::vector<std::wstring> lignes = AttendreLignes(p, 9 + 1280 + 2);
+    ASSERT_EQ(lignes.size(), 9u + 1280u + 2u);
     EXPECT_EQ(lignes[8], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes.back(), L"  gsec : " + std::wstring(78, L'x'));
+    EXPECT_EQ(lignes[9 + 1279], L"  gsec : " + std::wstring(78, L'x'));
+    EXPECT_EQ(lignes.back(), SeConnecte);
     EXPECT_EQ(Termines(), 1u);
 }
 
@@ -425,8 +496,8 @@ TEST_F(Outil, GsecNOuvreAucuneConsole)
         nouvelles.insert(vues.begin(), vues.end());
         return Termines() == 1;
     }, std::chrono::seconds(60)));
+    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
     EXPECT_TRUE(nouvelles.empty()) << "fenêtres apparues pendant gsec : " << Classes(nouvelles);
-    EXPECT_EQ(AttendreLignes(p, 9), AvecResultat(L"  -- L'utilisateur TALV a été créé"));
 
     Sortie(0, 1500);
     const auto lance = reinterpret_cast<INT_PTR>(

@@ -134,6 +134,18 @@ protected:
                 "  gsec : gsec factice, code " + std::to_string(code),
                 "  gsec : message d'erreur"};
     }
+    // The same, then the check that TALV logs in, after an addition or on an existing account.
+    std::vector<std::string> LignesAvecVerification(const std::string& verdict, unsigned long code) const
+    {
+        std::vector<std::string> lignes = LignesDeLaRun(verdict, code);
+        if (code == 0 || code == 19) {
+            lignes.push_back("Vérification de la connexion de l'utilisateur TALV");
+            lignes.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+        }
+        if (code == 19)
+            lignes.push_back("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+        return lignes;
+    }
 
     // The lines of a log made of runs, each opening with its date line, which is checked and
     // replaced by "date".
@@ -155,16 +167,18 @@ protected:
 struct CasCode {
     unsigned long code;
     const char* verdict;
+    unsigned long sortie;  // the run's exit code
 };
 
 TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
 {
     const std::vector<CasCode> cas = {
-        {0, "  -- L'utilisateur TALV a été créé"},
-        {15, "  -- Identification refusée ou serveur injoignable (code 15)"},
-        {19, "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"},
-        {104, "  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
-        {7, "  -- Échec de la commande (code 7)"},
+        {0, "  -- L'utilisateur TALV a été créé", 0},
+        {15, "  -- Identification refusée ou serveur injoignable (code 15)", 15},
+        // Already there with the run's password: nothing to change, a success.
+        {19, "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)", 0},
+        {104, "  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)", 104},
+        {7, "  -- Échec de la commande (code 7)", 7},
     };
     for (const CasCode& c : cas) {
         SCOPED_TRACE("code " + std::to_string(c.code));
@@ -173,12 +187,12 @@ TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
         // Blank lines are left out of the log.
         Messages("out:gsec factice, code " + std::to_string(c.code) + "||  |message d'erreur");
         std::vector<std::string> attendu = {"date"};
-        const std::vector<std::string> run = LignesDeLaRun(c.verdict, c.code);
+        const std::vector<std::string> run = LignesAvecVerification(c.verdict, c.code);
         attendu.insert(attendu.end(), run.begin(), run.end());
 
         const Fin premiere = Executer(L"/silencieux /journal \"" + journal.wstring() + L"\"");
         ASSERT_TRUE(premiere.finie);
-        EXPECT_EQ(premiere.code, c.code);
+        EXPECT_EQ(premiere.code, c.sortie);
         EXPECT_FALSE(premiere.fenetreVue);
         const std::string contenu = Lire(journal);
         ASSERT_EQ(contenu.substr(0, 3), Bom);
@@ -187,10 +201,10 @@ TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
 
         // A second run is appended, with no second mark.
         const Fin seconde = Executer(L"-SILENCIEUX -Journal \"" + journal.wstring() + L"\"");
-        EXPECT_EQ(seconde.code, c.code);
+        EXPECT_EQ(seconde.code, c.sortie);
         std::vector<std::string> deuxRuns = attendu;
         deuxRuns.push_back("date");
-        const std::vector<std::string> runDeux = LignesDeLaRun(c.verdict, c.code);
+        const std::vector<std::string> runDeux = LignesAvecVerification(c.verdict, c.code);
         deuxRuns.insert(deuxRuns.end(), runDeux.begin(), runDeux.end());
         const std::string deux = Lire(journal);
         EXPECT_EQ(deux.rfind(Bom), 0u);
@@ -329,6 +343,8 @@ protected:
         // Added, refused login, exists; then with /remplacer: exists, modification refused.
         std::ofstream(outil / "sortie.txt") << CodesDeGsec(g, {0, 1, 2, 2, 3});
         std::ofstream(outil / "messages.txt") << MessagesDeGsec(g, {0, 1, 2, 2, 3});
+        // The new account logs in; the existing one does not, as that generation refuses a login.
+        std::ofstream(outil / "verification.txt") << "0 rien\n" << VerificationRefusee(g);
     }
     std::vector<std::string> Run(int rang) const
     {
@@ -344,6 +360,15 @@ protected:
                                            VerdictsAttendus[rang]};
         for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))
             lignes.push_back(ligne);
+        if (rang == 0) {
+            lignes.push_back("Vérification de la connexion de l'utilisateur TALV");
+            lignes.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+        } else if (rang == 2) {
+            lignes.push_back("Vérification de la connexion de l'utilisateur TALV");
+            lignes.push_back("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration");
+            for (const std::string& ligne : LignesGsec(GetParam().messages[1]))
+                lignes.push_back(ligne);
+        }
         return lignes;
     }
 };
@@ -431,6 +456,10 @@ TEST_F(SansSurveillance, UneEntreeIllisibleDonne1008EtNeLanceRien)
         {ok + std::string("MotDePasseAdministrateur=SE\0CRET", 32), "ligne 2 : caractère NUL"},
         {ok + std::string(70000, 'x'), "ligne 2 : plus de 64 Kio"},
         {ok + "MotDePasseAdministrateur=\r\n", "ligne 2 : valeur vide pour MotDePasseAdministrateur"},
+        // A CR-only line end would carry the administrator's password into the account's.
+        {"MotDePasseCompte=SECRET1\rMotDePasseAdministrateur=SECRET2\r", "ligne 1 : caractère de contrôle"},
+        {ok + "MotDePasseAdministrateur=SE\tCRET\r\n", "ligne 2 : caractère de contrôle"},
+        {ok + "MotDePasseAdministrateur=SE\x7F" "CRET\r\n", "ligne 2 : caractère de contrôle"},
     };
     const fs::path journal = journaux.chemin() / L"illisible.log";
     for (const auto& [entree, raison] : cas) {
@@ -446,6 +475,99 @@ TEST_F(SansSurveillance, UneEntreeIllisibleDonne1008EtNeLanceRien)
         EXPECT_EQ(Lire(journal).find("SECRET"), std::string::npos) << "une valeur dans le journal";
     }
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+}
+
+// An existing TALV that already logs in with the run's password: nothing is changed, even with
+// /remplacer, and the run succeeds. One that does not, once given the password, must log in.
+TEST_F(SansSurveillance, UnCompteDejaJusteNEstPasModifie)
+{
+    Sortie("19 0");
+    const Fin fin = Executer(L"/silencieux /remplacer");
+    EXPECT_EQ(fin.code, 0u) << fin.sortie;
+    EXPECT_EQ(Lignes(fin.sortie).back(),
+              "  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+    EXPECT_EQ(LireLancements(Dossier()).size(), 1u) << "-modify lancé";
+    const auto verifications = LireLancements(Dossier(), FichierVerifications);
+    ASSERT_EQ(verifications.size(), 1u);
+    EXPECT_EQ(verifications[0].iscPassword, std::optional<std::string>(MotDePasseCompteFactice));
+    for (const std::string& argument : verifications[0].shell)
+        EXPECT_EQ(argument.find(MotDePasseCompteFactice), std::string::npos) << "mot de passe sur la ligne de commande";
+
+    // Created, or its password replaced, yet refused at the check: 1010.
+    std::ofstream(Dossier() / "verification.txt") << "15 err:unable to open database\n";
+    std::filesystem::remove(Dossier() / "termine.txt");
+    Sortie("0 0");
+    EXPECT_EQ(Executer(L"/silencieux").code, 1010u);
+    std::filesystem::remove(Dossier() / "termine.txt");
+    Sortie("19 0 0 0");
+    const Fin remplace = Executer(L"/silencieux /remplacer");
+    EXPECT_EQ(remplace.code, 1010u);
+    EXPECT_EQ(Lignes(remplace.sortie).back(), "  gsec : unable to open database");
+    EXPECT_EQ(LireLancements(Dossier()).back().shell[4], "-modify");
+}
+
+// Standard input that its writer never closes: the run goes on as soon as both settings have
+// come; with less, it gives up after 30 s, its date line and reason in the journal.
+class EntreeOuverte : public SansSurveillance {
+protected:
+    // A pipe whose write end this test keeps open, given to the program as its standard input.
+    Fin ExecuterSansFermer(const std::string& texte, const fs::path& journal)
+    {
+        const std::wstring nom = L"\\\\.\\pipe\\creationtalv-entree-" + std::to_wstring(GetCurrentProcessId());
+        const HANDLE tube = CreateNamedPipeW(nom.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536,
+                                             65536, 0, nullptr);
+        EXPECT_NE(tube, INVALID_HANDLE_VALUE);
+        ProcessusEnfant programme(L"\"" + Exe() + L"\" /silencieux /entree /journal \"" + journal.wstring() + L"\"",
+                                  journaux.chemin() / L"sortie-ouverte.txt", nom);
+        Fin fin;
+        EXPECT_TRUE(programme.Demarre()) << programme.Erreur();
+        DWORD ecrits = 0;
+        if (!texte.empty())
+            WriteFile(tube, texte.data(), static_cast<DWORD>(texte.size()), &ecrits, nullptr);
+        Annoncer("la fin de CreationTALV.exe, son entrée standard laissée ouverte");
+        fin.finie = programme.Attendre(fin.code, std::chrono::seconds(60));
+        CloseHandle(tube);
+        fin.sortie = Lire(journaux.chemin() / L"sortie-ouverte.txt");
+        return fin;
+    }
+    void AbandonApres30Secondes(const std::string& texte)
+    {
+        const fs::path journal = journaux.chemin() / L"ouverte.log";
+        const auto debut = std::chrono::steady_clock::now();
+        const Fin fin = ExecuterSansFermer(texte, journal);
+        const auto secondes =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - debut).count();
+        ASSERT_TRUE(fin.finie);
+        EXPECT_EQ(fin.code, 1008u);
+        EXPECT_GE(secondes, 29) << "abandon avant le délai";
+        const std::vector<std::string> lignes = SansDates(Lignes(Lire(journal).substr(3)));
+        EXPECT_EQ(lignes, (std::vector<std::string>{
+                              "date", "  -- Entrée standard illisible : non terminée après 30 s (fermez-la après les réglages)"}));
+        EXPECT_EQ(Lire(journal).find("SECRET"), std::string::npos);
+        EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+    }
+};
+
+TEST_F(EntreeOuverte, LesDeuxReglagesSuffisent)
+{
+    const Fin fin = ExecuterSansFermer("MotDePasseAdministrateur=adm1\r\nMotDePasseCompte=CPT1\r\n",
+                                       journaux.chemin() / L"deux.log");
+    ASSERT_TRUE(fin.finie);
+    EXPECT_EQ(fin.code, 0u) << fin.sortie;
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), 1u);
+    EXPECT_EQ(lancements[0].iscPassword, "adm1");
+    EXPECT_EQ(lancements[0].shell.back(), "CPT1");
+}
+
+TEST_F(EntreeOuverte, UnSeulReglageEtPlusRienAbandonneApres30Secondes)
+{
+    AbandonApres30Secondes("MotDePasseCompte=SECRET1\r\n");
+}
+
+TEST_F(EntreeOuverte, RienAbandonneApres30Secondes)
+{
+    AbandonApres30Secondes("");
 }
 
 // Runs started together on one journal, the stand-in taking a second each: every run exits 0,
@@ -475,6 +597,8 @@ TEST_F(SansSurveillance, CinqRunsPartagentUnJournal)
         attendu.push_back("date");
         const std::vector<std::string> run = LignesDeLaRun("  -- L'utilisateur TALV a été créé", 0);
         attendu.insert(attendu.end(), run.begin(), run.end() - 2);  // the stand-in says nothing here
+        attendu.push_back("Vérification de la connexion de l'utilisateur TALV");
+        attendu.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
     }
     EXPECT_EQ(SansDates(Lignes(contenu.substr(3))), attendu);
     EXPECT_EQ(LireLancements(Dossier()).size(), 5u);
