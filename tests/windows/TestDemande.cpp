@@ -54,10 +54,12 @@ protected:
     }
     void TearDown() override
     {
-        // Nothing typed at a prompt is kept: no setting, no file but the stand-in's own record.
+        // Nothing typed at a prompt is kept: no setting, no file but the stand-in's own records.
         EXPECT_EQ(ReglagesEnregistres(), 0u);
         auto apres = Contenu(installation.dossier.chemin());
         apres.erase(Bin() / "arguments.txt");
+        apres.erase(Bin() / FichierVerifications);
+        apres.erase(Bin() / "verification.txt");
         EXPECT_EQ(apres, avant);
     }
 

@@ -416,7 +416,8 @@ TEST_F(SansSurveillance, LesReglagesDeLEntreeStandardArriventAGsec)
     const std::vector<Cas> cas = {
         {"les deux, CRLF", "MotDePasseAdministrateur=adm1\r\nMotDePasseCompte=CPT1\r\n", "adm1", "CPT1"},
         {"le compte seul, LF", "MotDePasseCompte=CPT2\n", "masterkey", "CPT2"},
-        {"marque d'ordre et sans fin de ligne", "\xEF\xBB\xBFMotDePasseAdministrateur=Пётр 中文", "Пётр 中文", "ABCDEFG"},
+        {"marque d'ordre et sans fin de ligne", "\xEF\xBB\xBFMotDePasseAdministrateur=Être où € œ", "Être où € œ",
+         "ABCDEFG"},
         {"blancs et signes =", "MotDePasseCompte= a=b \" c\\ \nMotDePasseAdministrateur==x= \r\n", "=x= ",
          " a=b \" c\\ "},
     };
@@ -436,6 +437,12 @@ TEST_F(SansSurveillance, LesReglagesDeLEntreeStandardArriventAGsec)
         EXPECT_EQ(fin.sortie.find(c.compte), std::string::npos) << "un mot de passe dans la sortie";
         EXPECT_EQ(fin.sortie.find(c.administrateur), std::string::npos) << "un mot de passe dans la sortie";
     }
+    // Letters that Windows' ANSI code page lacks would reach gsec changed: 1009, nothing launched.
+    const Fin horsAnsi = Executer(L"/silencieux /entree", "MotDePasseAdministrateur=Пётр 中文\n");
+    EXPECT_EQ(horsAnsi.code, 1009u);
+    EXPECT_EQ(Lignes(horsAnsi.sortie).back(), "  -- Mot de passe administrateur refusé : un de ses caractères n'existe "
+                                              "pas dans la page de code ANSI de Windows (1252)");
+    EXPECT_EQ(LireLancements(Dossier()).size(), cas.size());
     // Empty input: as without /entree.
     const Fin vide = Executer(L"/silencieux /entree");
     EXPECT_EQ(vide.code, 0u);
