@@ -341,6 +341,54 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
 
+// The check cannot be launched (gsec.exe renamed while it adds the account, as Windows lets
+// a running program be): the log says so, no verdict on the login.
+TEST_F(Outil, UneVerificationQuiNePeutEtreLanceeLeDit)
+{
+    Sortie(0, 3000);
+    ProgrammeLance p;
+    Appuyer(p);
+    ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
+    std::error_code erreur;
+    fs::rename(Bin() / "gsec.exe", Bin() / "gsec-renomme.exe", erreur);
+    ASSERT_FALSE(erreur) << erreur.message();
+    ASSERT_EQ(Termines(), 0u) << "gsec avait fini avant d'être renommé";
+    const auto lignes = AttendreLignes(p, 11);
+    ASSERT_EQ(lignes.size(), 11u);
+    EXPECT_EQ(lignes[8], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes[9], Verification);
+    EXPECT_EQ(lignes[10].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[10]);
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), lignes);
+    EXPECT_TRUE(LireLancements(Bin(), FichierVerifications).empty());
+}
+
+// A typed user name with a letter Windows' ANSI code page lacks: its line, nothing launched, no
+// box; the name corrected, the next press launches.
+TEST_F(Outil, UnNomHorsDeLaPageAnsiSeCorrige)
+{
+    ProgrammeLance p;
+    p.Cliquer(IdCheckBox1);
+    ASSERT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }));
+    SendMessageW(p.Controle(IdLabeledEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Łukasz"));
+    SendMessageW(p.Controle(IdLabeledEdit2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
+    Appuyer(p);
+    std::vector<std::wstring> attendu = LignesDeLaRun();
+    attendu.resize(5);
+    attendu.push_back(L"  -- Nom d'utilisateur refusé : un de ses caractères n'existe pas dans la page de code ANSI "
+                      L"de Windows (" + std::to_wstring(GetACP()) + L")");
+    Synchroniser(p);
+    EXPECT_EQ(p.LignesDuSuivi(), attendu);
+    EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "une boîte";
+    EXPECT_FALSE(fs::exists(Bin() / "arguments.txt")) << "gsec a été lancé";
+    SendMessageW(p.Controle(IdLabeledEdit1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lukasz"));
+    Appuyer(p);
+    const auto lancements = AttendreLancements(Bin(), 1);
+    ASSERT_EQ(lancements.size(), 1u);
+    EXPECT_EQ(lancements[0].shell[3], "Lukasz");
+    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
+}
+
 // Every generation's gsec: its version resource picks the rule that turns its exit code and
 // messages into the verdict; its own lines follow, and the question comes on the code-19 verdict.
 class Generation : public Outil, public ::testing::WithParamInterface<CasGeneration> {

@@ -577,6 +577,107 @@ TEST_F(EntreeOuverte, RienAbandonneApres30Secondes)
     AbandonApres30Secondes("");
 }
 
+// gsec 1.5 warns whenever -pw holds more than 8 bytes, and adds the account all the same.
+TEST_F(SansSurveillance, LAvertissementDeGsec15NEstPasUnEchec)
+{
+    InstallationFactice fb15;
+    const std::string rep = fb15.Preparer("security.fdb", "bin\\gsec.exe", L"gsec-1.5.6.exe");
+    const fs::path bin = fb15.dossier.chemin() / "bin";
+    const std::string avertissement = "Warning - maximum 8 significant bytes of password used";
+    std::ofstream(bin / "messages.txt") << "err:" << avertissement << "\n";
+    const Fin cree = Executer(L"/silencieux");
+    EXPECT_EQ(cree.code, 0u) << cree.sortie;
+    std::vector<std::string> lignes = Lignes(cree.sortie);
+    const auto verdict = std::find(lignes.begin(), lignes.end(), "  -- L'utilisateur TALV a été créé");
+    ASSERT_NE(verdict, lignes.end()) << cree.sortie;
+    ASSERT_NE(verdict + 1, lignes.end());
+    EXPECT_EQ(*(verdict + 1), "  gsec : " + avertissement);
+    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+
+    // The warning with gsec's refusal: the account exists, as without it.
+    std::ofstream(bin / "messages.txt") << "err:" << avertissement << "|add record error\n";
+    std::ofstream(bin / "verification.txt") << "0 err:unable to open database\n";
+    const Fin existant = Executer(L"/silencieux");
+    EXPECT_EQ(existant.code, 19u) << existant.sortie;
+    lignes = Lignes(existant.sortie);
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"),
+              lignes.end())
+        << existant.sortie;
+}
+
+// gsec 1.5 to 2.5 would cut the account's password at its first space: refused there, before
+// any launch; gsec 3.0 gets it whole.
+TEST_F(SansSurveillance, UneEspaceRefuseeAvantFirebird3)
+{
+    const Fin trois = Executer(L"/silencieux /entree", "MotDePasseCompte=AB CD\n");
+    EXPECT_EQ(trois.code, 0u) << trois.sortie;
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), 1u);
+    EXPECT_EQ(lancements[0].shell.back(), "AB CD");
+    EXPECT_EQ(lancements[0].crt.back(), "AB CD");
+
+    InstallationFactice fb25;
+    fb25.Preparer("security2.fdb", "bin\\gsec.exe", L"gsec-2.5.9.exe");
+    const Fin deux = Executer(L"/silencieux /entree", "MotDePasseCompte=AB CD\n");
+    EXPECT_EQ(deux.code, 1009u);
+    EXPECT_EQ(Lignes(deux.sortie).back(),
+              "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le couperait");
+    EXPECT_FALSE(fs::exists(fb25.dossier.chemin() / "bin" / "arguments.txt")) << "gsec a été lancé";
+}
+
+// What Windows' ANSI code page lacks is refused, with the value's name; what it holds reaches
+// gsec exactly.
+TEST_F(SansSurveillance, LaPageAnsiRefuseCeQuiChangeraitEtTransmetLeReste)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "Wine tourne ici avec la page de code ANSI 1252";
+    const std::string horsPage = " : un de ses caractères n'existe pas dans la page de code ANSI de Windows (1252)";
+    const std::vector<std::pair<std::string, std::string>> refus = {
+        {"MotDePasseCompte=Łódź\n", "  -- Mot de passe du compte refusé" + horsPage},
+        {"MotDePasseAdministrateur=Ωmega\n", "  -- Mot de passe administrateur refusé" + horsPage},
+    };
+    for (const auto& [entree, ligne] : refus) {
+        const Fin fin = Executer(L"/silencieux /entree", entree);
+        EXPECT_EQ(fin.code, 1009u);
+        EXPECT_EQ(Lignes(fin.sortie).back(), ligne);
+    }
+    EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+    const Fin fin = Executer(L"/silencieux /entree", "MotDePasseAdministrateur=été\nMotDePasseCompte=€œ\n");
+    EXPECT_EQ(fin.code, 0u) << fin.sortie;
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), 1u);
+    EXPECT_EQ(lancements[0].shell.back(), "€œ");
+    EXPECT_EQ(lancements[0].crt.back(), "€œ");
+    EXPECT_EQ(lancements[0].iscPassword, "été");
+}
+
+// gsec writes Windows' own messages in the ANSI code page: the log shows them exactly.
+TEST_F(SansSurveillance, LesMotsDeGsecEnPageAnsi)
+{
+    Sortie("15 0");
+    Messages("err:Aucune connexion n\x92" "a pu \xEAtre \xE9tablie");
+    const Fin fin = Executer(L"/silencieux");
+    EXPECT_EQ(fin.code, 15u);
+    EXPECT_EQ(Lignes(fin.sortie).back(), "  gsec : Aucune connexion n’a pu être établie");
+}
+
+// Firebird 6 installs security6.fdb, gsec.exe at its root.
+TEST_F(SansSurveillance, Firebird6EstTrouve)
+{
+    InstallationFactice fb6;
+    fb6.Preparer("security6.fdb", "gsec.exe");
+    std::ofstream(fb6.dossier.chemin() / "security3.fdb").put('x');
+    const Fin fin = Executer(L"/silencieux");
+    EXPECT_EQ(fin.code, 0u) << fin.sortie;
+    const std::vector<std::string> lignes = Lignes(fin.sortie);
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), "  -- Le fichier sécurité est : security6.fdb"), lignes.end())
+        << fin.sortie;
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), "  -- L'utilisateur TALV a été créé"), lignes.end());
+    const auto lancements = LireLancements(fb6.dossier.chemin());
+    ASSERT_EQ(lancements.size(), 1u);
+    EXPECT_NE(lancements[0].shell[1].find("security6.fdb"), std::string::npos);
+}
+
 // Runs started together on one journal, the stand-in taking a second each: every run exits 0,
 // and the journal holds one byte-order mark and each run's block whole.
 TEST_F(SansSurveillance, CinqRunsPartagentUnJournal)
