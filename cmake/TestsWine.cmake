@@ -41,7 +41,8 @@ function(ajouter_tests_wine programme)
 endfunction()
 
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
-ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cpp TestEndurance.cpp TestSansSurveillance.cpp)
+ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cpp TestEndurance.cpp TestSansSurveillance.cpp
+                   TestAccessibilite.cpp)
 ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
 foreach(arch IN LISTS ARCHITECTURES)
     set_tests_properties(wine.${arch}.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)

@@ -1,5 +1,6 @@
 #include "Controles.h"
 
+#include <commctrl.h>
 #include <uxtheme.h>
 #include <windowsx.h>
 
@@ -8,7 +9,6 @@
 namespace {
 
 const wchar_t ClassePanneau[] = L"TPanel";
-const wchar_t ClasseBoutonPlat[] = L"TSpeedButton";
 
 std::wstring Texte(HWND hwnd)
 {
@@ -104,7 +104,8 @@ void Panneau::Peindre(HDC dc)
         GetObjectW(apparence_.image, sizeof bm, &bm);
         BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, memoire.get(), 0, 0, SRCCOPY);
     }
-    const std::wstring texte = Texte(hwnd());
+    // A picture's text is its accessible name, not a caption.
+    const std::wstring texte = apparence_.image ? std::wstring() : Texte(hwnd());
     if (!texte.empty()) {
         Selection selectionPolice(dc, police() ? police() : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
@@ -119,10 +120,13 @@ void Panneau::Peindre(HDC dc)
 
 HWND BoutonPlat::Creer(HINSTANCE instance, HWND parent, int id, const wchar_t* texte, const RECT& rc)
 {
-    EnregistrerClasse(instance, ClasseBoutonPlat, CS_HREDRAW | CS_VREDRAW, nullptr);
-    return CreateWindowExW(0, ClasseBoutonPlat, texte, WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
-                           rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                           this);
+    // Not a tab stop: it never takes the focus.
+    const HWND bouton = CreateWindowExW(0, WC_BUTTONW, texte, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_OWNERDRAW,
+                                        rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, parent,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (bouton)
+        SousClasser(bouton);
+    return bouton;
 }
 
 LRESULT BoutonPlat::Traiter(UINT message, WPARAM wParam, LPARAM lParam)

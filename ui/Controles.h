@@ -43,8 +43,10 @@ private:
 };
 
 // A flat button: no frame until the mouse is over it, picture and caption centred together,
-// never takes the focus. It answers WM_GETDLGCODE as a push button and BM_CLICK without
-// taking the focus, so the dialog manager's mnemonics press it.
+// never takes the focus. A real Windows button (class Button, owner-drawn), so that screen
+// readers find a push button to press; its painting and mouse are its own, and BM_CLICK (the
+// dialog manager's mnemonics, an accessibility client's default action) presses it without
+// taking the focus.
 class BoutonPlat final : public ControlePeint {
 public:
     explicit BoutonPlat(HBITMAP image) : image_(image) {}

@@ -1,5 +1,7 @@
 #include "Fenetre.h"
 
+#include <commctrl.h>
+
 #include <exception>
 
 LRESULT CALLBACK Fenetre::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -19,14 +21,43 @@ LRESULT CALLBACK Fenetre::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
         fenetre->hwnd_ = nullptr;
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+    return fenetre->Distribuer(message, wParam, lParam);
+}
+
+LRESULT Fenetre::Distribuer(UINT message, WPARAM wParam, LPARAM lParam)
+{
     try {
-        return fenetre->Traiter(message, wParam, lParam);
+        return Traiter(message, wParam, lParam);
     } catch (const std::exception& e) {
-        fenetre->SignalerErreur(e.what());
+        SignalerErreur(e.what());
     } catch (...) {
-        fenetre->SignalerErreur("Erreur inattendue");
+        SignalerErreur("Erreur inattendue");
     }
     return 0;
+}
+
+void Fenetre::SousClasser(HWND hwnd)
+{
+    hwnd_ = hwnd;
+    sousClasse_ = true;
+    SetWindowSubclass(hwnd, ProcedureSousClasse, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Fenetre::ProcedureSousClasse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR donnees)
+{
+    auto* fenetre = reinterpret_cast<Fenetre*>(donnees);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, ProcedureSousClasse, 0);
+        fenetre->hwnd_ = nullptr;
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    return fenetre->Distribuer(message, wParam, lParam);
+}
+
+LRESULT Fenetre::ParDefaut(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return sousClasse_ ? DefSubclassProc(hwnd_, message, wParam, lParam) : DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 void Fenetre::EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, UINT style, HBRUSH fond, HICON icone)

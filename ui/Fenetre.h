@@ -17,6 +17,9 @@ public:
 
 protected:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Serves a window of a class Windows owns (a Button) through this object, the class's own
+    // procedure handling what Traiter leaves to ParDefaut.
+    void SousClasser(HWND hwnd);
     // Registers a class served by Procedure, once per process.
     static void EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, UINT style, HBRUSH fond, HICON icone = nullptr);
 
@@ -24,13 +27,15 @@ protected:
     // An error that escaped a handler; the default lets it go after noting nothing.
     virtual void SignalerErreur(const std::string& message);
 
-    LRESULT ParDefaut(UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        return DefWindowProcW(hwnd_, message, wParam, lParam);
-    }
+    LRESULT ParDefaut(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    static LRESULT CALLBACK ProcedureSousClasse(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                                UINT_PTR id, DWORD_PTR donnees);
+    LRESULT Distribuer(UINT message, WPARAM wParam, LPARAM lParam);
+
     HWND hwnd_ = nullptr;
+    bool sousClasse_ = false;
 };
 
 inline int Echelle(int pixels96, UINT dpi)

@@ -47,6 +47,10 @@ const DescriptionControle Disposition[] = {
      .ancrage = Ancrage::Haut, .texte = L" Configuration du serveur de base de données Firebird",
      .police = TForm1::PoliceTitre, .apparence = {.fond = RGB(160, 160, 164), .couleurTexte = Blanc}},
 
+    // Just before Memo1 in the z-order, so that screen readers name the log by it; not a tab
+    // stop, so Memo1 stays the first control to take the focus.
+    {.id = IdLegendeSuivi, .nom = L"LegendeSuivi", .genre = Genre::Etiquette, .parent = IdPanelMilieu, .x = 200,
+     .y = 205, .largeur = 146, .hauteur = 16, .texte = L"Suivi de la configuration :"},
     {.id = IdMemo1, .nom = L"Memo1", .genre = Genre::Journal, .parent = IdPanelMilieu, .x = 200, .y = 227,
      .largeur = 641, .hauteur = 158, .style = WS_VISIBLE | WS_TABSTOP},
     {.id = IdCheckBox1, .nom = L"CheckBox1", .genre = Genre::CaseACocher, .parent = IdPanelMilieu, .x = 200, .y = 6,
@@ -65,12 +69,10 @@ const DescriptionControle Disposition[] = {
      .y = 81, .largeur = 193, .hauteur = 24, .bulle = L"Entrer le mot de passe Firebird",
      .style = WS_TABSTOP | ES_PASSWORD},
     {.id = IdLogoFond, .nom = L"LogoFond", .genre = Genre::Image, .parent = IdPanelMilieu, .x = 15, .y = 6,
-     .largeur = 138, .hauteur = 125, .apparence = {.fond = Blanc}, .image = IDB_LOGO},
+     .largeur = 138, .hauteur = 125, .texte = L"Logo Firebird", .apparence = {.fond = Blanc}, .image = IDB_LOGO},
     {.id = IdBoutonCreer, .nom = L"BoutonCreer", .genre = Genre::BoutonPlat, .parent = IdPanelMilieu, .x = 200,
      .y = 142, .largeur = 209, .hauteur = 33, .texte = L"&Démarrer la configuration", .police = TForm1::PoliceGras,
      .bulle = L"Effectuer la configuration", .image = IDB_ENGRENAGE, .clic = &TForm1::BoutonCreerClick},
-    {.id = IdLegendeSuivi, .nom = L"LegendeSuivi", .genre = Genre::Etiquette, .parent = IdPanelMilieu, .x = 200,
-     .y = 205, .largeur = 146, .hauteur = 16, .texte = L"Suivi de la configuration :"},
 
     {.id = IdBoutonQuitter, .nom = L"BoutonQuitter", .genre = Genre::BoutonPlat, .parent = IdPanelBas, .x = 40,
      .y = 10, .largeur = 113, .hauteur = 33, .texte = L"&Quitter", .bulle = L"Quitter", .image = IDB_MARCHE_ARRET,
