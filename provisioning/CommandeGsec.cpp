@@ -6,7 +6,10 @@ std::string ArgumentEntreGuillemets(const std::string& valeur)
 {
     // Backslashes count only before a quotation mark: there they are doubled,
     // and the mark itself is escaped (the closing one excepted).
-    std::string resultat = "\"";
+    // Sized once: a growing buffer would leave copies of a password behind.
+    std::string resultat;
+    resultat.reserve(valeur.size() * 2 + 2);
+    resultat += '"';
     std::size_t barres = 0;
     for (char c : valeur) {
         if (c == '\\') {
@@ -47,17 +50,25 @@ std::string ComposerParametresGsec(const std::string& repertoire,
                                    OperationGsec operation)
 {
     const std::string connexion = std::string(HoteLocal) + ":" + JoindreChemin(repertoire, fichierSecurite);
-    const std::string debut =
-        "-DATABASE " + ArgumentEntreGuillemets(connexion) + " -user " + ArgumentCommande(identification.utilisateur);
-    switch (operation) {
-    case OperationGsec::Verification:
-        return debut + " -display " + ArgumentCommande(compte);
-    case OperationGsec::Modification:
-        return debut + " -modify " + ArgumentCommande(compte) + " -pw " + ArgumentCommande(motDePasseCompte);
-    case OperationGsec::Ajout:
-        break;
+    const char* operations[] = {" -add ", " -modify ", " -display "};
+    const std::string compteQuote = ArgumentCommande(compte);
+    std::string motDePasse = operation == OperationGsec::Verification ? "" : ArgumentCommande(motDePasseCompte);
+    const EffaceurSecret effaceur{motDePasse};
+    // Sized once and filled in place: no temporary or growing buffer keeps the password.
+    std::string resultat;
+    resultat.reserve(connexion.size() * 2 + identification.utilisateur.size() * 2 + compteQuote.size() +
+                     motDePasse.size() + 64);
+    resultat += "-DATABASE ";
+    resultat += ArgumentEntreGuillemets(connexion);
+    resultat += " -user ";
+    resultat += ArgumentCommande(identification.utilisateur);
+    resultat += operations[static_cast<int>(operation)];
+    resultat += compteQuote;
+    if (operation != OperationGsec::Verification) {
+        resultat += " -pw ";
+        resultat += motDePasse;
     }
-    return debut + " -add " + ArgumentCommande(compte) + " -pw " + ArgumentCommande(motDePasseCompte);
+    return resultat;
 }
 
 std::optional<std::string> LancerGsec(Plateforme& plateforme,
