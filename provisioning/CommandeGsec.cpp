@@ -51,19 +51,19 @@ std::string ComposerParametresGsec(const std::string& repertoire,
 {
     const std::string connexion = std::string(HoteLocal) + ":" + JoindreChemin(repertoire, fichierSecurite);
     const char* operations[] = {" -add ", " -modify ", " -display "};
-    const std::string compteQuote = ArgumentCommande(compte);
+    const std::string compteArgument = ArgumentCommande(compte);
     std::string motDePasse = operation == OperationGsec::Verification ? "" : ArgumentCommande(motDePasseCompte);
     const EffaceurSecret effaceur{motDePasse};
     // Sized once and filled in place: no temporary or growing buffer keeps the password.
     std::string resultat;
-    resultat.reserve(connexion.size() * 2 + identification.utilisateur.size() * 2 + compteQuote.size() +
+    resultat.reserve(connexion.size() * 2 + identification.utilisateur.size() * 2 + compteArgument.size() +
                      motDePasse.size() + 64);
     resultat += "-DATABASE ";
     resultat += ArgumentEntreGuillemets(connexion);
     resultat += " -user ";
     resultat += ArgumentCommande(identification.utilisateur);
     resultat += operations[static_cast<int>(operation)];
-    resultat += compteQuote;
+    resultat += compteArgument;
     if (operation != OperationGsec::Verification) {
         resultat += " -pw ";
         resultat += motDePasse;
