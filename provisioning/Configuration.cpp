@@ -379,18 +379,9 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
 
 unsigned long OutilSansFin(const Execution& e, Suivi& suivi)
 {
-    const char attente[] = "la commande ne s'est pas terminée en 5 minutes";
-    switch (e.etape) {
-    case Etape::Ajout:
-    case Etape::Modification:
-        suivi.Ajouter("  -- La commande ne s'est pas terminée en 5 minutes");
-        break;
-    case Etape::VerificationApresAjout:
-    case Etape::VerificationCompteExistant:
-    case Etape::VerificationApresModification:
-        suivi.Ajouter(PrefixeVerificationImpossible + std::string(attente));
-        break;
-    }
+    const bool verification = e.etape != Etape::Ajout && e.etape != Etape::Modification;
+    suivi.Ajouter(verification ? PrefixeVerificationImpossible + std::string("la commande ne s'est pas terminée en 5 minutes")
+                               : "  -- La commande ne s'est pas terminée en 5 minutes");
     return CodeOutilSansFin;
 }
 

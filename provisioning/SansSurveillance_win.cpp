@@ -3,15 +3,15 @@
 #include <windows.h>
 #include <winternl.h>
 
-#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <initializer_list>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Configuration.h"
