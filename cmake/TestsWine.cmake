@@ -59,23 +59,33 @@ set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEO
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
 # One end-to-end case: a script of tests/bout-en-bout with the build, the architecture and its arguments.
-function(ajouter_bout_en_bout test script)
+function(ajouter_bout_en_bout test delai script)
     add_test(NAME "${test}" COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/${script}" "${CMAKE_BINARY_DIR}" ${ARGN})
     set_tests_properties("${test}" PROPERTIES
         FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
-        TIMEOUT ${DELAI_TEST})
+        TIMEOUT ${delai})
 endfunction()
+# The real servers of every generation: 1.5 (its messages only), 2.1 (1 and 75), 2.5 (15 and 75),
+# 3 and 5 (15, 19, 20).
+set(GENERATIONS_FIREBIRD 1.5 2.1 2.5 3 5)
 foreach(arch IN LISTS ARCHITECTURES)
-    foreach(cas "complet 3" "complet 2.5" "mauvais-mot-de-passe 3" "mauvais-mot-de-passe 2.5" "deja-existant 3"
-                "deja-existant 2.5" "remplacer 3" "remplacer 2.5" "serveur-arrete 3" "serveur-arrete 2.5"
-                "demande 3")
+    # The window: a press, the verdict and the check, for every generation.
+    foreach(generation IN LISTS GENERATIONS_FIREBIRD)
+        foreach(cas complet remplacer)
+            ajouter_bout_en_bout("bout_en_bout.${arch}.${cas}.${generation}" ${DELAI_TEST} cas ${arch} ${cas} ${generation})
+        endforeach()
+    endforeach()
+    foreach(cas "mauvais-mot-de-passe 3" "mauvais-mot-de-passe 2.5" "deja-existant 3" "deja-existant 2.5"
+                "serveur-arrete 3" "serveur-arrete 2.5" "demande 3")
         string(REPLACE " " ";" arguments "${cas}")
         string(REPLACE " " "." nom "${cas}")
-        ajouter_bout_en_bout("bout_en_bout.${arch}.${nom}" cas ${arch} ${arguments})
+        ajouter_bout_en_bout("bout_en_bout.${arch}.${nom}" ${DELAI_TEST} cas ${arch} ${arguments})
     endforeach()
-    foreach(disposition 3 2.5)
-        ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${disposition}" sans-surveillance ${arch} ${disposition})
+    # Unattended, the whole table of cases against each real server: some ten runs each.
+    foreach(generation IN LISTS GENERATIONS_FIREBIRD)
+        ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${generation}" 480 sans-surveillance ${arch}
+                             ${generation})
     endforeach()
-    ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" rien-ne-reste ${arch})
-    ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" journal-ajout-seul ${arch})
+    ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" ${DELAI_TEST} rien-ne-reste ${arch})
+    ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" ${DELAI_TEST} journal-ajout-seul ${arch})
 endforeach()

@@ -50,9 +50,10 @@ std::string ComposerParametresGsec(const std::string& repertoire,
                                    OperationGsec operation)
 {
     const std::string connexion = std::string(HoteLocal) + ":" + JoindreChemin(repertoire, fichierSecurite);
-    const char* operations[] = {" -add ", " -modify ", " -display "};
+    const char* operations[] = {" -add ", " -modify ", " -display ", " -delete "};
+    const bool avecMotDePasse = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
     const std::string compteArgument = ArgumentCommande(compte);
-    std::string motDePasse = operation == OperationGsec::Verification ? "" : ArgumentCommande(motDePasseCompte);
+    std::string motDePasse = avecMotDePasse ? ArgumentCommande(motDePasseCompte) : "";
     const EffaceurSecret effaceur{motDePasse};
     // Sized once and filled in place: no temporary or growing buffer keeps the password.
     std::string resultat;
@@ -64,7 +65,7 @@ std::string ComposerParametresGsec(const std::string& repertoire,
     resultat += ArgumentCommande(identification.utilisateur);
     resultat += operations[static_cast<int>(operation)];
     resultat += compteArgument;
-    if (operation != OperationGsec::Verification) {
+    if (avecMotDePasse) {
         resultat += " -pw ";
         resultat += motDePasse;
     }

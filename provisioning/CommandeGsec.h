@@ -14,12 +14,12 @@ std::string ArgumentCommande(const std::string& valeur);
 // Firebird 3 and later keep gsec.exe in the installation directory itself; older ones in bin.
 std::string CheminGsec(const std::string& repertoire, const std::string& fichierSecurite);
 
-// Adds the account, gives an existing one the password, or, logged in as the account itself,
-// shows it: proof that it logs in.
-enum class OperationGsec { Ajout, Modification, Verification };
+// Adds the account, gives an existing one the password, shows it (logged in as the account
+// itself: proof that it logs in), or deletes it.
+enum class OperationGsec { Ajout, Modification, Verification, Suppression };
 
-// No password of the identification is among them: gsec takes it from ISC_PASSWORD. The
-// verification gives the account as the identification, and no account password.
+// No password of the identification is among them: gsec takes it from ISC_PASSWORD. Only the
+// addition and the modification carry the account's password (-pw).
 std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& fichierSecurite,
                                    const Identification& identification,

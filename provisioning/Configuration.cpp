@@ -1,7 +1,5 @@
 #include "Configuration.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,8 +48,7 @@ std::string MessageDemande(const std::string& reglage)
 // The line that refuses a value gsec would not receive as it is; nothing when all can go.
 std::optional<std::string> RefusAvantLancement(Plateforme& plateforme, const Execution& e)
 {
-    // gsec 1.5 to 2.5 copy -pw up to its first space: the account would get another password.
-    if (e.generation != Generation::Firebird3 && e.motDePasseCompte.find(' ') != std::string::npos)
+    if (CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos)
         return "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le "
                "couperait";
     // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
@@ -229,77 +226,10 @@ std::string LigneResultatRemplacement(unsigned long code)
 
 namespace {
 
-// gsec's messages are fixed texts of Firebird's message file; their case is not.
-bool Contient(const std::vector<std::string>& lignes, const std::string& message)
-{
-    const auto egaux = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
-    return std::any_of(lignes.begin(), lignes.end(), [&](const std::string& ligne) {
-        return std::search(ligne.begin(), ligne.end(), message.begin(), message.end(), egaux) != ligne.end();
-    });
-}
-
-bool Blanche(const std::string& ligne)
-{
-    return ligne.find_first_not_of(" \t") == std::string::npos;
-}
-
-// gsec 1.5 warns so whenever -pw holds more than 8 bytes, and then adds or modifies the account.
-bool SansErreur(const std::string& ligne)
-{
-    return Blanche(ligne) || Contient({ligne}, "Warning - maximum 8 significant bytes of password used");
-}
-
-}  // namespace
-
-Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite)
-{
-    if (version && version->majeure >= 1)
-        return version->majeure == 1 ? Generation::Firebird15
-             : version->majeure == 2 ? Generation::Firebird2
-                                     : Generation::Firebird3;
-    if (fichierSecurite == "security.fdb")
-        return Generation::Firebird15;
-    if (fichierSecurite == "security2.fdb")
-        return Generation::Firebird2;
-    return Generation::Firebird3;
-}
-
-unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin)
-{
-    const unsigned long refus = operation == OperationGsec::Modification ? CodeModificationRefusee : CodeCompteExistant;
-    switch (generation) {
-    case Generation::Firebird3:
-        return fin.code;
-    case Generation::Firebird2:
-        // 75 is "gsec error": the server refused the operation itself. 2.0 and 2.1 exit 1 for
-        // every error, a refused login included.
-        if (fin.code == 75)
-            return refus;
-        if (fin.code == 1 && Contient(fin.sortie, "unable to open database"))
-            return CodeIdentificationRefusee;
-        return fin.code;
-    case Generation::Firebird15:
-        // Its exit code is always 0: only its messages tell. Any other code did not come from
-        // gsec's own end (it crashed, or was stopped), and is kept.
-        if (fin.code != 0 || std::all_of(fin.sortie.begin(), fin.sortie.end(), SansErreur))
-            return fin.code;
-        if (Contient(fin.sortie, "unable to open database"))
-            return CodeIdentificationRefusee;
-        if (Contient(fin.sortie, operation == OperationGsec::Ajout ? "add record error" : "modify record error"))
-            return refus;
-        return 1;
-    }
-    return fin.code;
-}
-
-namespace {
-
 void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
 {
     for (const std::string& ligne : fin.sortie) {
-        if (!Blanche(ligne))
+        if (!LigneBlanche(ligne))
             suivi.Ajouter("  gsec : " + ligne);
     }
 }
@@ -335,11 +265,6 @@ unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec 
     return code;
 }
 
-bool ConnexionRefusee(Generation generation, const FinOutil& fin)
-{
-    return CodeVerdict(generation, OperationGsec::Verification, fin) == CodeIdentificationRefusee;
-}
-
 Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOutil& fin)
 {
     switch (e.etape) {
@@ -362,13 +287,21 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
     case Etape::VerificationApresModification:
         break;
     }
-    if (ConnexionRefusee(e.generation, fin)) {
+    const VerdictConnexion connexion = LireConnexion(e.generation, fin, NomCompte);
+    if (connexion.genre == VerdictConnexion::Genre::Refusee) {
         suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration");
         AjouterLignesGsec(suivi, fin);
         // An existing account with another password: it may be given the run's.
         if (e.etape == Etape::VerificationCompteExistant)
             return {Suite::Genre::Demander, CodeCompteExistant};
         return {Suite::Genre::Terminer, CodeConnexionRefusee};
+    }
+    // Only a login shows the account's own row: any other end proves nothing.
+    if (connexion.genre == VerdictConnexion::Genre::Indeterminee) {
+        suivi.Ajouter(PrefixeVerificationImpossible + std::string("la commande a échoué (code ") +
+                      std::to_string(connexion.code) + ")");
+        AjouterLignesGsec(suivi, fin);
+        return {Suite::Genre::Terminer, connexion.code};
     }
     // Its output holds the account's row only: nothing the log needs.
     suivi.Ajouter("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");

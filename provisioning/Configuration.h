@@ -7,6 +7,7 @@
 #include "CommandeGsec.h"
 #include "Commun.h"
 #include "Plateforme.h"
+#include "ReglesGsec.h"
 
 // What a run came to.
 enum class Aboutissement {
@@ -21,13 +22,6 @@ enum class Aboutissement {
 // What the awaited tool is doing for the run: adding the account, giving it the run's password,
 // or proving that it logs in after each of those, or when it already existed.
 enum class Etape { Ajout, Modification, VerificationApresAjout, VerificationCompteExistant, VerificationApresModification };
-
-// gsec's generations, each with its own exit codes: 1.5 exits 0 whatever happens, 2.0 to 2.5
-// exit 75 for any operation the server refuses, 3.0 and later give their message number.
-enum class Generation { Firebird15, Firebird2, Firebird3 };
-
-// The generation from gsec's version resource; without one, from the security database found.
-Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite);
 
 // A run's outcome, and what it keeps for what may follow its tool's end (giving an existing
 // account the run's password). The texts that hold passwords are wiped when it is dropped.
@@ -58,15 +52,6 @@ std::string LigneResultat(unsigned long code);
 // Appends the verdict once the launched tool has ended.
 void AjouterResultat(Suivi& suivi, unsigned long code);
 
-// gsec 3.0's codes when the account already exists, and when its modification is refused.
-inline constexpr unsigned long CodeCompteExistant = 19;
-inline constexpr unsigned long CodeModificationRefusee = 20;
-// gsec 3.0's code when the administrator is refused or the server cannot be reached.
-inline constexpr unsigned long CodeIdentificationRefusee = 15;
-
-// gsec's end as a code with gsec 3.0's meaning, whatever its generation: from its exit code and,
-// where that cannot tell, from its messages.
-unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin);
 // Appends the verdict of the tool's end, then the lines gsec printed; returns the verdict's code.
 unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin);
 // Launches gsec again for the run's account, with -modify in place of -add: the account then
@@ -87,8 +72,6 @@ struct Suite {
 Suite SuivreFin(Plateforme& plateforme, Execution& execution, Suivi& suivi, const FinOutil& fin);
 // The awaited tool did not end in time: the log says so; returns the exit code.
 unsigned long OutilSansFin(const Execution& execution, Suivi& suivi);
-// True when gsec, launched as the account, was refused the login.
-bool ConnexionRefusee(Generation generation, const FinOutil& fin);
 // What the modification's exit code means, as its outcome line.
 std::string LigneResultatRemplacement(unsigned long code);
 

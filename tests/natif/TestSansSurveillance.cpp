@@ -72,6 +72,22 @@ std::vector<Cas> Tous()
          "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
           Attente, NeSeConnectePas, ">   gsec : unable to open database"}},
+        // A check that ends otherwise than by a login or its refusal proves nothing: its code.
+        {"verification_echouee",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {}}, {1, {"unavailable database"}}}; }, false, 1, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, ">   -- La vérification n'a pas pu être faite : la commande a échoué (code 1)",
+          ">   gsec : unavailable database"}},
+        {"verification_sans_la_ligne_du_compte",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {}}, {0, {"SYSDBA 0 0"}}}; }, false, 1, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, ">   -- La vérification n'a pas pu être faite : la commande a échoué (code 1)",
+          ">   gsec : SYSDBA 0 0"}},
+        // Nor on an existing account: no question, no replacement, never "rien à changer".
+        {"compte_existant_verification_echouee",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {255, {}}}; }, true, 255, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente,
+          ">   -- La vérification n'a pas pu être faite : la commande a échoué (code 255)"}},
         {"verification_impossible",
          [](FaussePlateforme& p) {
              Complete(p);
@@ -111,12 +127,12 @@ std::vector<Cas> Tous()
          {Commande, Fin, Attente, Resultat, Existant, ">   gsec : exists", LigneVerification, Verification, Attente,
           NeSeConnectePas}},
         // A re-run: the account already logs in with the run's password, nothing is changed.
-        {"compte_existant_deja_juste", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {0, {"TALV"}}}; },
+        {"compte_existant_deja_juste", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {0, {"TALV 0 0"}}}; },
          true, 0, "",
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
           ">   -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer"}},
         {"compte_existant_remplace",
-         [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}, {0, {"ok"}}, {0, {}}}; }, true, 0, "",
+         [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}, {0, {"ok"}}, {0, {"TALV 0 0"}}}; }, true, 0, "",
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
           Remplacement, Modification, Attente, ">   -- Le mot de passe de l'utilisateur TALV a été remplacé",
           ">   gsec : ok", LigneVerification, Verification, Attente, SeConnecte}},
@@ -326,7 +342,7 @@ TEST(Entree, LesReglagesDonnesPassentAvantLesEnregistres)
         FaussePlateforme plateforme(journal);
         FauxSuivi suivi(journal);
         Complete(plateforme);
-        plateforme.fins = {FinOutil{0, {}}, FinOutil{0, {}}};
+        plateforme.fins = {FinOutil{0, {}}, FinOutil{0, {"TALV 0 0"}}};
         EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false, c.entree), 0u);
         std::vector<std::string> lus;
         for (const std::string& e : journal.evenements) {

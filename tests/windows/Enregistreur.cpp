@@ -10,7 +10,8 @@
 // error, "volume:N" N bytes of lines on its standard output, "rien" nothing.
 // A launch that asks for "-display", the proof that an account logs in, is a check of its own:
 // it is recorded in "verifications.txt" instead, and answers from "verification.txt" ("CODE
-// MESSAGES" per check, the last serving every later one; without it, 0 and nothing printed),
+// MESSAGES" per check, the last serving every later one; without it, 0 and the listing with the
+// account's row, as a login shows it),
 // at once, leaving "sortie.txt", "messages.txt" and "termine.txt" to the other launches.
 #include <windows.h>
 #include <shellapi.h>
@@ -80,8 +81,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         messages.pop_back();
     if (verification) {
         // "CODE MESSAGES": the code, then the lines as messages.txt gives them.
+        if (messages.empty())
+            messages = "0 out:     user name                      uid   gid     full name|TALV                                0     0";
         const size_t espace = messages.find(' ');
-        code = messages.empty() ? 0 : std::stoul(messages.substr(0, espace));
+        code = std::stoul(messages.substr(0, espace));
         messages = espace == std::string::npos ? "" : messages.substr(espace + 1);
         attendre = false;
     }

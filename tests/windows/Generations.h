@@ -81,6 +81,10 @@ inline std::string CodesDeGsec(const CasGeneration& g, const std::vector<int>& r
         texte += std::to_string(g.codes[r]) + " 0\n";
     return texte;
 }
+// The check that the account logs in, answered by a login: gsec's listing with the account's row,
+// as every generation prints it (the same as the stand-in's default).
+inline const char VerificationReussie[] =
+    "0 out:     user name                      uid   gid     full name|TALV                                0     0\n";
 // The check that the account logs in, refused as that generation refuses a login (its refused
 // administrator's code and words), as "verification.txt" gives it.
 inline std::string VerificationRefusee(const CasGeneration& g)

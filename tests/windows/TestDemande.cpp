@@ -195,7 +195,7 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
 {
     std::ofstream(Bin() / "sortie.txt") << "19 0 0 0\n";
     // The existing account does not log in with the typed password; once given it, it does.
-    std::ofstream(Bin() / "verification.txt") << "15 err:unable to open database\n0 rien\n";
+    std::ofstream(Bin() / "verification.txt") << "15 err:unable to open database\n0 out:TALV   0   0\n";
     ProgrammeLance p;
     Appuyer(p);
     const Demande administrateur = AttendreDemande(p.ProcessId());

@@ -226,7 +226,7 @@ class RemplacementParCode : public Outil, public ::testing::WithParamInterface<C
 TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
 {
     Sorties("19 0 " + std::to_string(GetParam().code) + " 0");
-    Verifications(std::string(RefusVerification) + "0 rien\n");
+    Verifications(std::string(RefusVerification) + VerificationReussie);
     ProgrammeLance p;
     const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
 {
     Sorties("19 0 0 0");
-    Verifications(std::string(RefusVerification) + "0 rien\n");
+    Verifications(std::string(RefusVerification) + VerificationReussie);
     ProgrammeLance p;
     const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
@@ -403,7 +403,7 @@ protected:
         std::ofstream(outil / "messages.txt") << MessagesDeGsec(g, {0, 1, 2, 3});
         // The check after the addition logs in; the one on the existing account is refused as
         // that generation refuses a login.
-        std::ofstream(outil / "verification.txt") << "0 rien\n" << VerificationRefusee(g);
+        std::ofstream(outil / "verification.txt") << VerificationReussie << VerificationRefusee(g);
     }
     // The log after a press whose launch has this rank.
     std::vector<std::wstring> Attendu(int rang) const

@@ -344,7 +344,7 @@ protected:
         std::ofstream(outil / "sortie.txt") << CodesDeGsec(g, {0, 1, 2, 2, 3});
         std::ofstream(outil / "messages.txt") << MessagesDeGsec(g, {0, 1, 2, 2, 3});
         // The new account logs in; the existing one does not, as that generation refuses a login.
-        std::ofstream(outil / "verification.txt") << "0 rien\n" << VerificationRefusee(g);
+        std::ofstream(outil / "verification.txt") << VerificationReussie << VerificationRefusee(g);
     }
     std::vector<std::string> Run(int rang) const
     {
@@ -482,6 +482,33 @@ TEST_F(SansSurveillance, UneEntreeIllisibleDonne1008EtNeLanceRien)
         EXPECT_EQ(Lire(journal).find("SECRET"), std::string::npos) << "une valeur dans le journal";
     }
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+}
+
+// A check that neither logs in nor is refused (the server went down between the addition and the
+// check) proves nothing: its code, its line and gsec's words, never success; on an existing
+// account, neither "rien à changer" nor a replacement.
+TEST_F(SansSurveillance, UneVerificationQuiEchoueNeVautPasConnexion)
+{
+    std::ofstream(Dossier() / "verification.txt") << "1 err:unavailable database\n";
+    Sortie("0 0");
+    const Fin cree = Executer(L"/silencieux");
+    EXPECT_EQ(cree.code, 1u) << cree.sortie;
+    std::vector<std::string> lignes = Lignes(cree.sortie);
+    ASSERT_GE(lignes.size(), 2u) << cree.sortie;
+    EXPECT_EQ(lignes[lignes.size() - 2], "  -- La vérification n'a pas pu être faite : la commande a échoué (code 1)");
+    EXPECT_EQ(lignes.back(), "  gsec : unavailable database");
+    EXPECT_EQ(cree.sortie.find("se connecte avec"), std::string::npos) << cree.sortie;
+
+    std::filesystem::remove(Dossier() / "termine.txt");
+    std::ofstream(Dossier() / "verification.txt") << "0 rien\n";
+    Sortie("19 0");
+    const Fin existant = Executer(L"/silencieux /remplacer");
+    EXPECT_EQ(existant.code, 1u) << existant.sortie;
+    EXPECT_EQ(Lignes(existant.sortie).back(),
+              "  -- La vérification n'a pas pu être faite : la commande a échoué (code 1)");
+    EXPECT_EQ(existant.sortie.find("rien à changer"), std::string::npos) << existant.sortie;
+    for (const auto& lancement : LireLancements(Dossier()))
+        EXPECT_NE(lancement.shell[4], "-modify");
 }
 
 // An existing TALV that already logs in with the run's password: nothing is changed, even with

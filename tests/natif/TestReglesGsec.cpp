@@ -1,4 +1,6 @@
-// gsec's end, of every generation, as one verdict code with gsec 3.0's meaning.
+// What the program knows of gsec: its end, of every generation, as one verdict code with gsec
+// 3.0's meaning; the proof of a login; the values it would change. Rows marked with a server
+// are what that real server's gsec printed.
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 
 #include "Configuration.h"
 #include "FaussePlateforme.h"
+#include "ReglesGsec.h"
 
 namespace {
 
@@ -23,12 +26,22 @@ const auto G2 = Generation::Firebird2;
 const auto G3 = Generation::Firebird3;
 const auto Ajout = OperationGsec::Ajout;
 const auto Modif = OperationGsec::Modification;
+const auto Suppr = OperationGsec::Suppression;
+const auto Verif = OperationGsec::Verification;
 const std::string Refus = "Your user name and password are not defined. Ask your database administrator to set up a "
                           "Firebird login.";
 
 const std::string Avertissement = "Warning - maximum 8 significant bytes of password used";
+const std::string Introuvable = "The user name specified was not found in the security database";
+// -display's listing as each real gsec printed it (1.5 on standard error, the others on standard output).
+const std::vector<std::string> Liste15 = {"     user name                      uid   gid     full name",
+                                          std::string(90, '-'), "TALV                                0     0        "};
+const std::vector<std::string> Liste25 = {"     user name                    uid   gid admin     full name",
+                                          std::string(96, '-'), "TALV                                0     0             "};
+const std::vector<std::string> Liste50 = {"     user name                    uid   gid admin     full name",
+                                          std::string(96, '-'), "TALV" + std::string(253, ' ') + "0     0             "};
 
-TEST(Verdict, LaRegleParGeneration)
+TEST(ReglesGsec, LaRegleParGeneration)
 {
     const std::vector<CasVerdict> cas = {
         // 3.0 and later: the exit code, whatever they print.
@@ -68,6 +81,26 @@ TEST(Verdict, LaRegleParGeneration)
         // A code that gsec 1.5 never gives came from elsewhere (a crash, a stop): kept.
         {G15, Ajout, 3221225477ul, {}, 3221225477ul},
         {G15, Ajout, 1, {"add record error"}, 1},
+        // An absent account, modified or deleted (1.5.6, 2.1.7, 2.5.9, 3.0, 5.0.4).
+        {G15, Modif, 0, {"record not found for user: TALV"}, 20},
+        {G15, Suppr, 0, {"record not found for user: TALV"}, 23},
+        {G15, Suppr, 0, {"delete record error"}, 23},
+        {G15, Suppr, 0, {}, 0},
+        {G15, Suppr, 0, {Refus, "unable to open database"}, 15},
+        {G15, Suppr, 0, {"add record error"}, 1},
+        {G2, Modif, 75, {Introuvable}, 20},
+        {G2, Suppr, 75, {Introuvable}, 23},
+        {G2, Suppr, 0, {}, 0},
+        {G2, Suppr, 1, {Refus, "unable to open database"}, 15},
+        {G3, Suppr, 23, {Introuvable}, 23},
+        {G3, Suppr, 0, {}, 0},
+        // A -display: the listing is no error, in 1.5's too; 75 means nothing for it.
+        {G15, Verif, 0, Liste15, 0},
+        {G15, Verif, 0, {}, 0},
+        {G15, Verif, 0, {"something else entirely"}, 1},
+        {G2, Verif, 0, Liste25, 0},
+        {G2, Verif, 75, {}, 75},
+        {G3, Verif, 0, Liste50, 0},
     };
     for (const CasVerdict& c : cas) {
         const FinOutil fin{c.code, c.lignes};
@@ -77,7 +110,7 @@ TEST(Verdict, LaRegleParGeneration)
     }
 }
 
-TEST(Verdict, LaGenerationParVersionSinonParFichierSecurite)
+TEST(ReglesGsec, LaGenerationParVersionSinonParFichierSecurite)
 {
     struct Cas {
         std::optional<VersionProgramme> version;
@@ -102,34 +135,72 @@ TEST(Verdict, LaGenerationParVersionSinonParFichierSecurite)
             << c.fichier << " " << (c.version ? std::to_string(c.version->majeure) : "sans version");
 }
 
-// gsec launched as the account: refused only when the generation's rule reads a refused login.
-TEST(Verdict, LaConnexionDuCompte)
+// gsec launched as the account: only the account's own row proves a login; a refused login is
+// the rule's 15; anything else proves nothing, with the rule's code (1 for a silent success).
+TEST(ReglesGsec, LaConnexionDuCompte)
 {
+    using Genre = VerdictConnexion::Genre;
     struct Cas {
         Generation generation;
         unsigned long code;
         std::vector<std::string> lignes;
-        bool refusee;
+        Genre genre;
+        unsigned long verdict;
     };
+    const std::vector<std::string> refusee = {"use gsec -? to get help", Refus, "unable to open database"};
+    const std::vector<std::string> arrete = {"use gsec -? to get help",
+                                             "Unable to complete network request to host \"localhost\".",
+                                             "Failed to establish a connection.", "unable to open database"};
     const std::vector<Cas> cas = {
-        {G3, 0, {"     user name     uid   gid admin     full name", "TALV 0 0"}, false},
-        {G3, 15, {Refus, "unable to open database"}, true},
-        {G3, 1, {}, false},
-        {G2, 0, {"TALV 0 0"}, false},
-        {G2, 15, {Refus, "unable to open database"}, true},  // 2.5
-        {G2, 1, {Refus, "unable to open database"}, true},   // 2.0 and 2.1
-        {G2, 1, {"gsec: unexpected error"}, false},
-        {G15, 0, {"TALV 0 0"}, false},
-        {G15, 0, {}, false},
-        {G15, 0, {Refus, "unable to open database"}, true},
+        {G15, 0, Liste15, Genre::Etablie, 0},                                   // 1.5.6
+        {G15, 0, {Refus, "unable to open database"}, Genre::Refusee, 15},       // 1.5.6
+        {G15, 0, {}, Genre::Indeterminee, 1},
+        {G15, 0, {"connection rejected by remote interface"}, Genre::Indeterminee, 1},
+        {G15, 0, {"     user name                      uid   gid     full name", std::string(90, '-')},
+         Genre::Indeterminee, 1},
+        {G15, 0, {Avertissement}, Genre::Indeterminee, 1},
+        {G2, 0, Liste15, Genre::Etablie, 0},                                    // 2.1.7
+        {G2, 1, {Refus, "unable to open database"}, Genre::Refusee, 15},        // 2.1.7
+        {G2, 0, Liste25, Genre::Etablie, 0},                                    // 2.5.9
+        {G2, 15, refusee, Genre::Refusee, 15},                                  // 2.5.9
+        {G2, 15, arrete, Genre::Refusee, 15},                                   // 2.5.9, stopped
+        {G2, 1, {"gsec: unexpected error"}, Genre::Indeterminee, 1},
+        {G2, 75, {}, Genre::Indeterminee, 75},
+        {G2, 255, {"gsec version LI-V2.1.7.18553 Firebird 2.1"}, Genre::Indeterminee, 255},
+        {G3, 0, Liste25, Genre::Etablie, 0},                                    // 3.0
+        {G3, 0, Liste50, Genre::Etablie, 0},                                    // 5.0.4
+        {G3, 15, refusee, Genre::Refusee, 15},                                  // 3.0, 5.0.4
+        {G3, 1, {"unavailable database"}, Genre::Indeterminee, 1},
+        {G3, 1, {}, Genre::Indeterminee, 1},
+        {G3, 0, {}, Genre::Indeterminee, 1},
+        {G3, 0, {"TALVX  0  0"}, Genre::Indeterminee, 1},
+        {G3, 0, {"  TALV  0  0"}, Genre::Indeterminee, 1},
+        {G3, 255, {"gsec version LI-V5.0.4.1812 Firebird 5.0"}, Genre::Indeterminee, 255},
+        {G3, 3221225477ul, Liste50, Genre::Indeterminee, 3221225477ul},
     };
-    for (const Cas& c : cas)
-        EXPECT_EQ(ConnexionRefusee(c.generation, FinOutil{c.code, c.lignes}), c.refusee)
-            << "génération " << static_cast<int>(c.generation) << ", code " << c.code;
+    for (const Cas& c : cas) {
+        const VerdictConnexion v = LireConnexion(c.generation, FinOutil{c.code, c.lignes}, "TALV");
+        EXPECT_EQ(v.genre, c.genre) << "génération " << static_cast<int>(c.generation) << ", code " << c.code
+                                    << ", " << c.lignes.size() << " lignes";
+        EXPECT_EQ(v.code, c.verdict) << "génération " << static_cast<int>(c.generation) << ", code " << c.code;
+    }
+}
+
+TEST(ReglesGsec, LeCompteIntrouvableEtLAvertissement)
+{
+    EXPECT_TRUE(CompteIntrouvable(FinOutil{75, {Introuvable}}));
+    EXPECT_TRUE(CompteIntrouvable(FinOutil{0, {"record not found for user: TALV"}}));
+    EXPECT_FALSE(CompteIntrouvable(FinOutil{23, {"delete record error"}}));
+    EXPECT_FALSE(CompteIntrouvable(FinOutil{15, {Refus, "unable to open database"}}));
+    EXPECT_TRUE(AvertissementHuitOctets("WARNING - MAXIMUM 8 SIGNIFICANT BYTES OF PASSWORD USED"));
+    EXPECT_FALSE(AvertissementHuitOctets("Warning - something else"));
+    EXPECT_TRUE(CoupeMotDePasseALEspace(G15));
+    EXPECT_TRUE(CoupeMotDePasseALEspace(G2));
+    EXPECT_FALSE(CoupeMotDePasseALEspace(G3));
 }
 
 // The verdict, then gsec's own non-blank lines; the verdict's code is returned.
-TEST(Verdict, LeJournalDeLaFin)
+TEST(ReglesGsec, LeJournalDeLaFin)
 {
     Journal journal;
     FauxSuivi suivi(journal);
@@ -147,7 +218,7 @@ TEST(Verdict, LeJournalDeLaFin)
 }
 
 // Unattended on a 1.5 server: the verdict, not gsec's 0, is the exit code, and /remplacer fires.
-TEST(Verdict, SansSurveillanceSurFirebird15)
+TEST(ReglesGsec, SansSurveillanceSurFirebird15)
 {
     Journal journal;
     FaussePlateforme p(journal);
@@ -159,7 +230,7 @@ TEST(Verdict, SansSurveillanceSurFirebird15)
     p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {"modify record error"}}};
     FauxSuivi suivi(journal);
     EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 20u);
-    p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {}}, FinOutil{0, {"TALV 0 0"}}};
+    p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {}}, FinOutil{0, Liste15}};
     EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 0u);
     p.fins = {FinOutil{0, {"add record error"}}, refusee, FinOutil{0, {}}, refusee};
     EXPECT_EQ(ConfigurationSansSurveillance(p, suivi, true), 1010u);

@@ -1,0 +1,141 @@
+#include "ReglesGsec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+// gsec's messages are fixed texts of Firebird's message file; their case is not.
+bool Contient(const std::string& ligne, const std::string& message)
+{
+    const auto egaux = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    return std::search(ligne.begin(), ligne.end(), message.begin(), message.end(), egaux) != ligne.end();
+}
+
+bool Contient(const std::vector<std::string>& lignes, const std::string& message)
+{
+    return std::any_of(lignes.begin(), lignes.end(), [&](const std::string& ligne) { return Contient(ligne, message); });
+}
+
+bool SansErreur(const std::string& ligne)
+{
+    return LigneBlanche(ligne) || AvertissementHuitOctets(ligne);
+}
+
+// The code gsec 3.0 gives when the server refuses this operation; nothing for a -display.
+std::optional<unsigned long> CodeRefus(OperationGsec operation)
+{
+    switch (operation) {
+    case OperationGsec::Ajout: return CodeCompteExistant;
+    case OperationGsec::Modification: return CodeModificationRefusee;
+    case OperationGsec::Suppression: return CodeSuppressionRefusee;
+    case OperationGsec::Verification: break;
+    }
+    return std::nullopt;
+}
+
+// gsec 1.5 says so when -modify or -delete name an account that is not there.
+const char IntrouvableFirebird15[] = "record not found for user";
+// gsec 2.0 and later.
+const char Introuvable[] = "The user name specified was not found in the security database";
+
+// gsec 1.5's words for a refused operation: its exit code is always 0.
+bool RefusFirebird15(OperationGsec operation, const std::vector<std::string>& sortie)
+{
+    switch (operation) {
+    case OperationGsec::Ajout: return Contient(sortie, "add record error");
+    case OperationGsec::Modification:
+        return Contient(sortie, "modify record error") || Contient(sortie, IntrouvableFirebird15);
+    case OperationGsec::Suppression:
+        return Contient(sortie, "delete record error") || Contient(sortie, IntrouvableFirebird15);
+    case OperationGsec::Verification: break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LigneBlanche(const std::string& ligne)
+{
+    return ligne.find_first_not_of(" \t") == std::string::npos;
+}
+
+bool AvertissementHuitOctets(const std::string& ligne)
+{
+    return Contient(ligne, "Warning - maximum 8 significant bytes of password used");
+}
+
+bool CoupeMotDePasseALEspace(Generation generation)
+{
+    return generation != Generation::Firebird3;
+}
+
+Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite)
+{
+    if (version && version->majeure >= 1)
+        return version->majeure == 1 ? Generation::Firebird15
+             : version->majeure == 2 ? Generation::Firebird2
+                                     : Generation::Firebird3;
+    if (fichierSecurite == "security.fdb")
+        return Generation::Firebird15;
+    if (fichierSecurite == "security2.fdb")
+        return Generation::Firebird2;
+    return Generation::Firebird3;
+}
+
+unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin)
+{
+    const std::optional<unsigned long> refus = CodeRefus(operation);
+    switch (generation) {
+    case Generation::Firebird3:
+        return fin.code;
+    case Generation::Firebird2:
+        // 75 is "gsec error": the server refused the operation itself. 2.0 and 2.1 exit 1 for
+        // every error, a refused login included.
+        if (fin.code == 75 && refus)
+            return *refus;
+        if (fin.code == 1 && Contient(fin.sortie, "unable to open database"))
+            return CodeIdentificationRefusee;
+        return fin.code;
+    case Generation::Firebird15:
+        // Its exit code is always 0: only its messages tell. Any other code did not come from
+        // gsec's own end (it crashed, or was stopped), and is kept.
+        if (fin.code != 0 || std::all_of(fin.sortie.begin(), fin.sortie.end(), SansErreur))
+            return fin.code;
+        if (Contient(fin.sortie, "unable to open database"))
+            return CodeIdentificationRefusee;
+        if (refus && RefusFirebird15(operation, fin.sortie))
+            return *refus;
+        // It prints its -display listing where it prints its errors: a listing is no error.
+        if (operation == OperationGsec::Verification && Contient(fin.sortie, "user name") &&
+            Contient(fin.sortie, "full name"))
+            return 0;
+        return 1;
+    }
+    return fin.code;
+}
+
+bool LigneDuCompte(const FinOutil& fin, const std::string& compte)
+{
+    const std::string debut = compte + " ";
+    return std::any_of(fin.sortie.begin(), fin.sortie.end(),
+                       [&](const std::string& ligne) { return ligne.compare(0, debut.size(), debut) == 0; });
+}
+
+VerdictConnexion LireConnexion(Generation generation, const FinOutil& fin, const std::string& compte)
+{
+    const unsigned long code = CodeVerdict(generation, OperationGsec::Verification, fin);
+    if (code == CodeIdentificationRefusee)
+        return {VerdictConnexion::Genre::Refusee, code};
+    if (code == 0 && LigneDuCompte(fin, compte))
+        return {VerdictConnexion::Genre::Etablie, 0};
+    return {VerdictConnexion::Genre::Indeterminee, code == 0 ? 1 : code};
+}
+
+bool CompteIntrouvable(const FinOutil& fin)
+{
+    return Contient(fin.sortie, Introuvable) || Contient(fin.sortie, IntrouvableFirebird15);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "CommandeGsec.h"
+#include "Plateforme.h"
+
+// What the program knows of gsec, generation by generation: how it ends, what it prints, and
+// what it does to the values it is given. Measured on the real servers of every generation.
+
+// gsec's generations, each with its own exit codes: 1.5 exits 0 whatever happens, 2.0 to 2.5
+// exit 75 for any operation the server refuses, 3.0 and later give their message number.
+enum class Generation { Firebird15, Firebird2, Firebird3 };
+
+// The generation from gsec's version resource; without one, from the security database found.
+Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite);
+
+// gsec 3.0's codes: the administrator refused or the server unreachable; the account exists
+// (addition refused); its modification refused; its deletion refused (absent included).
+inline constexpr unsigned long CodeIdentificationRefusee = 15;
+inline constexpr unsigned long CodeCompteExistant = 19;
+inline constexpr unsigned long CodeModificationRefusee = 20;
+inline constexpr unsigned long CodeSuppressionRefusee = 23;
+
+// gsec's end as a code with gsec 3.0's meaning, whatever its generation: from its exit code and,
+// where that cannot tell, from its messages.
+unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin);
+
+// gsec 1.5 to 2.5 copy -pw up to its first space: such a password would not be the account's.
+bool CoupeMotDePasseALEspace(Generation generation);
+
+// gsec 1.5 to 2.5 print this when -pw holds more than 8 bytes, then do the operation all the same.
+bool AvertissementHuitOctets(const std::string& ligne);
+
+// True for a line with nothing but blanks: gsec's spacing, not a message.
+bool LigneBlanche(const std::string& ligne);
+
+// A -display's listing holds the account's own row: a line that begins with its name and a
+// blank. Every generation prints it only after a login and a successful read.
+bool LigneDuCompte(const FinOutil& fin, const std::string& compte);
+
+// What a -display of the account, logged in as it, proves. Etablie only when the generation's
+// rule reads success and the account's row is there; Refusee when it reads a refused login;
+// otherwise nothing is proven, and code is the rule's (1 when it read success without the row).
+struct VerdictConnexion {
+    enum class Genre { Etablie, Refusee, Indeterminee };
+    Genre genre = Genre::Indeterminee;
+    unsigned long code = 0;
+};
+VerdictConnexion LireConnexion(Generation generation, const FinOutil& fin, const std::string& compte);
+
+// A deletion refused because the account is not there: gsec's own message says so.
+bool CompteIntrouvable(const FinOutil& fin);
