@@ -8,6 +8,7 @@ add_executable(tests_natifs
     tests/natif/TestCommandeGsec.cpp
     tests/natif/TestSansSurveillance.cpp
     tests/natif/TestReglesGsec.cpp
+    tests/natif/TestCycleDeVie.cpp
     tests/natif/TestEntree.cpp)
 target_include_directories(tests_natifs PRIVATE tests/natif)
 target_link_libraries(tests_natifs PRIVATE provisioning GTest::gtest_main)

@@ -46,9 +46,10 @@ std::string MessageDemande(const std::string& reglage)
 }
 
 // The line that refuses a value gsec would not receive as it is; nothing when all can go.
-std::optional<std::string> RefusAvantLancement(Plateforme& plateforme, const Execution& e)
+std::optional<std::string> RefusAvantLancement(Plateforme& plateforme, const Execution& e, OperationGsec operation)
 {
-    if (CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos)
+    const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
+    if (avecPw && CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos)
         return "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le "
                "couperait";
     // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
@@ -69,7 +70,7 @@ std::optional<std::string> RefusAvantLancement(Plateforme& plateforme, const Exe
 // not, the log saying it.
 std::optional<unsigned long> Lancer(Plateforme& plateforme, const Execution& e, OperationGsec operation, Suivi& suivi)
 {
-    if (const std::optional<std::string> refus = RefusAvantLancement(plateforme, e)) {
+    if (const std::optional<std::string> refus = RefusAvantLancement(plateforme, e, operation)) {
         suivi.Ajouter(*refus);
         return CodeValeurRefusee;
     }
@@ -108,6 +109,29 @@ Execution::~Execution()
     EffacerSecret(motDePasseCompte);
 }
 
+bool TrouverInstallation(Plateforme& plateforme, Execution& e, Suivi& suivi)
+{
+    suivi.Effacer();
+    suivi.Ajouter("Détermination du répertoire d'installation de Firebird");
+    e.repertoire = LireRepertoireFirebird(plateforme);
+    if (e.repertoire.empty()) {
+        e.aboutissement = Aboutissement::PasDInstallation;
+        suivi.Ajouter("  -- Impossible de déterminer du répertoire d'installation de Firebird");
+        return false;
+    }
+    suivi.Ajouter("  -- Firebird est installé dans : " + e.repertoire);
+
+    suivi.Ajouter("Détermination de la version du fichier sécurité");
+    e.fichier = ChoisirFichierSecurite(plateforme, e.repertoire);
+    if (e.fichier.empty()) {
+        e.aboutissement = Aboutissement::PasDeFichierSecurite;
+        suivi.Ajouter("  -- Impossible de déterminer la version du fichier sécurité");
+        return false;
+    }
+    suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
+    return true;
+}
+
 std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
                                                  bool identificationParDefaut,
                                                  const std::string& utilisateurSaisi,
@@ -129,24 +153,8 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
             manquants.push_back({ReglageMotDePasseAdministrateur, motDePasse.inaccessible});
     }
 
-    suivi.Effacer();
-    suivi.Ajouter("Détermination du répertoire d'installation de Firebird");
-    e.repertoire = LireRepertoireFirebird(plateforme);
-    if (e.repertoire.empty()) {
-        e.aboutissement = Aboutissement::PasDInstallation;
-        suivi.Ajouter("  -- Impossible de déterminer du répertoire d'installation de Firebird");
+    if (!TrouverInstallation(plateforme, e, suivi))
         return execution;
-    }
-    suivi.Ajouter("  -- Firebird est installé dans : " + e.repertoire);
-
-    suivi.Ajouter("Détermination de la version du fichier sécurité");
-    e.fichier = ChoisirFichierSecurite(plateforme, e.repertoire);
-    if (e.fichier.empty()) {
-        e.aboutissement = Aboutissement::PasDeFichierSecurite;
-        suivi.Ajouter("  -- Impossible de déterminer la version du fichier sécurité");
-        return execution;
-    }
-    suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
 
     suivi.Ajouter("Exécution de la commande de création de l'utilisateur TALV");
     LectureReglage motDePasseCompte = plateforme.LireReglage(ReglageMotDePasseCompte);
@@ -236,6 +244,12 @@ void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
 
 const char LigneVerification[] = "Vérification de la connexion de l'utilisateur TALV";
 const char PrefixeVerificationImpossible[] = "  -- La vérification n'a pas pu être faite : ";
+const char LigneSeConnecte[] = "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
+
+std::string LigneVerificationEchouee(unsigned long code)
+{
+    return PrefixeVerificationImpossible + std::string("la commande a échoué (code ") + std::to_string(code) + ")";
+}
 
 // gsec once more, logged in as the account with the run's password in its environment.
 Suite LancerVerification(Plateforme& plateforme, Execution& e, Etape etape, Suivi& suivi)
@@ -298,13 +312,12 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
     }
     // Only a login shows the account's own row: any other end proves nothing.
     if (connexion.genre == VerdictConnexion::Genre::Indeterminee) {
-        suivi.Ajouter(PrefixeVerificationImpossible + std::string("la commande a échoué (code ") +
-                      std::to_string(connexion.code) + ")");
+        suivi.Ajouter(LigneVerificationEchouee(connexion.code));
         AjouterLignesGsec(suivi, fin);
         return {Suite::Genre::Terminer, connexion.code};
     }
     // Its output holds the account's row only: nothing the log needs.
-    suivi.Ajouter("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+    suivi.Ajouter(LigneSeConnecte);
     if (e.etape == Etape::VerificationCompteExistant)
         suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
     return {Suite::Genre::Terminer, 0};
@@ -402,10 +415,10 @@ unsigned long UneRunSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool 
     }
 }
 
-}  // namespace
-
-unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
-                                            const std::string& entree)
+// An unattended operation with the settings given on standard input in front of the recorded
+// ones; an input that cannot be read stops it before anything else.
+template <typename Operation>
+unsigned long AvecReglagesDonnes(Plateforme& plateforme, Suivi& suivi, const std::string& entree, Operation operation)
 {
     ReglagesDonnes donnes;
     if (const std::optional<ErreurEntree> erreur = LireEntree(entree, donnes)) {
@@ -413,7 +426,132 @@ unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi
         return CodeEntreeIllisible;
     }
     PlateformeAvecReglagesDonnes avecDonnes(plateforme, donnes);
-    return UneRunSansSurveillance(avecDonnes, suivi, remplacer);
+    return operation(avecDonnes);
+}
+
+// A setting read for an operation that asks nobody: into cible, or its line and false.
+bool LireReglageSansDemande(Plateforme& plateforme, const char* reglage, std::string& cible, Suivi& suivi)
+{
+    LectureReglage lecture = plateforme.LireReglage(reglage);
+    if (!lecture.valeur) {
+        suivi.Ajouter(LigneReglageManquant({reglage, lecture.inaccessible}));
+        return false;
+    }
+    Prendre(lecture.valeur, cible);
+    return true;
+}
+
+// Launches gsec and waits for its end, up to the unattended deadline; nothing when it ended,
+// otherwise the exit code of why not, the log saying it.
+std::optional<unsigned long> LancerEtAttendre(Plateforme& plateforme, const Execution& e, OperationGsec operation,
+                                              Suivi& suivi, std::optional<FinOutil>& fin)
+{
+    if (const std::optional<unsigned long> echec = Lancer(plateforme, e, operation, suivi))
+        return echec;
+    fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+    if (!fin)
+        return OutilSansFin(e, suivi);
+    return std::nullopt;
+}
+
+unsigned long UneVerification(Plateforme& plateforme, Suivi& suivi)
+{
+    Execution e;
+    if (!TrouverInstallation(plateforme, e, suivi))
+        return CodeDeSortie(e.aboutissement, 0);
+    suivi.Ajouter(LigneVerification);
+    e.etape = Etape::VerificationCompteExistant;
+    if (!LireReglageSansDemande(plateforme, ReglageMotDePasseCompte, e.motDePasseCompte, suivi))
+        return CodeReglageNonEnregistre;
+    // Logged in as the account itself: gsec takes its password from ISC_PASSWORD.
+    e.identification.utilisateur = NomCompte;
+    e.identification.motDePasse = e.motDePasseCompte;
+    e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+    std::optional<FinOutil> fin;
+    if (const std::optional<unsigned long> echec =
+            LancerEtAttendre(plateforme, e, OperationGsec::Verification, suivi, fin))
+        return *echec;
+    const VerdictConnexion connexion = LireConnexion(e.generation, *fin, NomCompte);
+    switch (connexion.genre) {
+    case VerdictConnexion::Genre::Etablie:
+        suivi.Ajouter(LigneSeConnecte);
+        return 0;
+    case VerdictConnexion::Genre::Refusee:
+        suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration : il "
+                      "n'existe pas, ou il a un autre mot de passe");
+        AjouterLignesGsec(suivi, *fin);
+        return CodeConnexionRefusee;
+    case VerdictConnexion::Genre::Indeterminee:
+        break;
+    }
+    suivi.Ajouter(LigneVerificationEchouee(connexion.code));
+    AjouterLignesGsec(suivi, *fin);
+    return connexion.code;
+}
+
+unsigned long UneSuppression(Plateforme& plateforme, Suivi& suivi)
+{
+    Execution e;
+    if (!TrouverInstallation(plateforme, e, suivi))
+        return CodeDeSortie(e.aboutissement, 0);
+    suivi.Ajouter("Suppression de l'utilisateur TALV");
+    e.identification.utilisateur = UtilisateurParDefaut;
+    if (!LireReglageSansDemande(plateforme, ReglageMotDePasseAdministrateur, e.identification.motDePasse, suivi))
+        return CodeReglageNonEnregistre;
+    e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+    std::optional<FinOutil> fin;
+    if (const std::optional<unsigned long> echec =
+            LancerEtAttendre(plateforme, e, OperationGsec::Suppression, suivi, fin))
+        return *echec;
+    const unsigned long code = CodeVerdict(e.generation, OperationGsec::Suppression, *fin);
+    if (code == 0) {
+        suivi.Ajouter("  -- L'utilisateur TALV a été supprimé");
+    } else if (code == CodeSuppressionRefusee && CompteIntrouvable(*fin)) {
+        suivi.Ajouter("  -- L'utilisateur TALV n'existe pas : rien à changer");
+    } else {
+        suivi.Ajouter(code == CodeIdentificationRefusee ? LigneResultat(code) : LigneEchec(code));
+        AjouterLignesGsec(suivi, *fin);
+        return code;
+    }
+    AjouterLignesGsec(suivi, *fin);
+
+    // The proof: the administrator's own listing has no row for the account.
+    suivi.Ajouter("Vérification de la suppression de l'utilisateur TALV");
+    e.etape = Etape::VerificationApresAjout;
+    if (const std::optional<unsigned long> echec =
+            LancerEtAttendre(plateforme, e, OperationGsec::Verification, suivi, fin))
+        return *echec;
+    const unsigned long liste = CodeVerdict(e.generation, OperationGsec::Verification, *fin);
+    if (liste != 0) {
+        suivi.Ajouter(LigneVerificationEchouee(liste));
+        AjouterLignesGsec(suivi, *fin);
+        return liste;
+    }
+    if (LigneDuCompte(*fin, NomCompte)) {
+        suivi.Ajouter("  -- L'utilisateur TALV est encore dans la base de sécurité");
+        return CodeSuppressionRefusee;
+    }
+    suivi.Ajouter("  -- L'utilisateur TALV n'est plus dans la base de sécurité");
+    return 0;
+}
+
+}  // namespace
+
+unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
+                                            const std::string& entree)
+{
+    return AvecReglagesDonnes(plateforme, suivi, entree,
+                              [&](Plateforme& p) { return UneRunSansSurveillance(p, suivi, remplacer); });
+}
+
+unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
+{
+    return AvecReglagesDonnes(plateforme, suivi, entree, [&](Plateforme& p) { return UneVerification(p, suivi); });
+}
+
+unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
+{
+    return AvecReglagesDonnes(plateforme, suivi, entree, [&](Plateforme& p) { return UneSuppression(p, suivi); });
 }
 
 std::string TexteErreur(const std::string& message)

@@ -40,6 +40,11 @@ struct Execution {
     Etape etape = Etape::Ajout;
 };
 
+// The lookup every operation starts with: the log cleared, then the installation directory and
+// its security database, each logged and kept in the execution. False when one is missing: the
+// log says which, and the execution's outcome is set.
+bool TrouverInstallation(Plateforme& plateforme, Execution& execution, Suivi& suivi);
+
 // One configuration run: identification, discovery, launch of gsec, each stage logged.
 std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
                                                  bool identificationParDefaut,
@@ -99,6 +104,13 @@ inline constexpr std::chrono::minutes DelaiOutilSansSurveillance{5};
 // exit code.
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
                                             const std::string& entree = {});
+// Only the check that the account logs in, as gsec logged in as the account: nothing is added,
+// modified or deleted, and only the account's password is read. 0 when it logs in; 1010 when
+// refused (absent, or another password: a refused login cannot tell them apart).
+unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});
+// Deletes the account with the default identification, then proves, by the administrator's
+// listing, that it is gone. 0 when deleted, or already absent ("rien à changer").
+unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});
 
 // The error box's text for an unexpected error: a full stop is added unless the message
 // already ends with a character that sorts at or before it.

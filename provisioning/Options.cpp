@@ -26,6 +26,10 @@ Options LireOptions(const std::vector<std::string>& arguments)
         const std::string nom = Minuscules(argument.substr(1));
         if (nom == "silencieux") {
             options.silencieux = true;
+        } else if (nom == "verifier") {
+            options.verifier = true;
+        } else if (nom == "supprimer") {
+            options.supprimer = true;
         } else if (nom == "remplacer") {
             options.remplacer = true;
         } else if (nom == "entree") {
@@ -38,21 +42,43 @@ Options LireOptions(const std::vector<std::string>& arguments)
             options.valides = false;
         }
     }
-    if ((options.journal || options.remplacer || options.entree) && !options.silencieux)
+    // /remplacer changes the account: only a configuration may do it. One operation per run.
+    if ((options.journal || options.entree) && !SansSurveillance(options))
+        options.valides = false;
+    if (options.remplacer && (!options.silencieux || options.verifier || options.supprimer))
+        options.valides = false;
+    if (options.verifier && options.supprimer)
         options.valides = false;
     return options;
 }
 
+bool SansSurveillance(const Options& options)
+{
+    return options.silencieux || options.verifier || options.supprimer;
+}
+
+std::string NomOperation(const Options& options)
+{
+    return options.verifier ? "/verifier" : options.supprimer ? "/supprimer" : "/silencieux";
+}
+
 std::string TexteUsage()
 {
-    return "Usage : CreationTALV.exe [/silencieux [/journal FICHIER] [/remplacer] [/entree]] [/?]\r\n"
+    return "Usage : CreationTALV.exe [/silencieux [/remplacer]] [/journal FICHIER] [/entree] [/?]\r\n"
+           "        CreationTALV.exe /verifier [/journal FICHIER] [/entree]\r\n"
+           "        CreationTALV.exe /supprimer [/journal FICHIER] [/entree]\r\n"
            "\r\n"
            "Sans argument, la fenêtre s'ouvre.\r\n"
            "/silencieux : une configuration avec l'identification par défaut, sans fenêtre ni question, "
            "puis le programme se termine.\r\n"
+           "/verifier : vérifie seulement que TALV se connecte avec le mot de passe du compte, sans rien changer "
+           "(sans fenêtre ; le mot de passe administrateur n'est pas lu).\r\n"
+           "/supprimer : supprime TALV avec l'identification par défaut, puis vérifie qu'il n'existe plus "
+           "(sans fenêtre ; /silencieux inutile).\r\n"
            "/journal FICHIER : ajoute les lignes du suivi à FICHIER (UTF-8), créé s'il n'existe pas ; "
            "plusieurs exécutions peuvent le partager.\r\n"
-           "/remplacer : si TALV existe déjà (code 19), lui donne le mot de passe de cette configuration.\r\n"
+           "/remplacer : si TALV existe déjà (code 19), lui donne le mot de passe de cette configuration "
+           "(ni avec /verifier, ni avec /supprimer).\r\n"
            "/entree : lit les réglages sur l'entrée standard, une ligne MotDePasseAdministrateur=VALEUR "
            "et/ou MotDePasseCompte=VALEUR (UTF-8) ; un réglage absent est lu dans le Gestionnaire "
            "d'identification.\r\n"
@@ -60,10 +86,13 @@ std::string TexteUsage()
            "\r\n"
            "Codes de sortie :\r\n"
            "0 : TALV créé, ou déjà là avec le mot de passe de la configuration (ou, avec /remplacer, son mot de "
-           "passe remplacé), et il se connecte\r\n"
+           "passe remplacé), et il se connecte ; /verifier : TALV se connecte ; /supprimer : TALV supprimé, ou "
+           "déjà absent\r\n"
            "1 à 999 : verdict de gsec, le même pour toutes les versions de Firebird (15 : identification "
-           "refusée ou serveur injoignable, 19 : TALV existe déjà, 20 : modification refusée)\r\n"
-           "1000 : ligne de commande incorrecte, rien n'est exécuté\r\n"
+           "refusée ou serveur injoignable, 19 : TALV existe déjà, 20 : modification refusée, 23 : suppression "
+           "refusée)\r\n"
+           "1000 : ligne de commande incorrecte (/supprimer avec /remplacer ou /verifier, par exemple), rien "
+           "n'est exécuté\r\n"
            "1001 : aucune installation de Firebird trouvée\r\n"
            "1002 : aucun fichier sécurité trouvé\r\n"
            "1003 : un réglage n'est pas enregistré, ou inaccessible dans cette session\r\n"
@@ -74,5 +103,6 @@ std::string TexteUsage()
            "1008 : entrée standard illisible, rien n'est exécuté\r\n"
            "1009 : une valeur que gsec recevrait changée (une espace pour Firebird 1.5 à 2.5, un caractère hors de "
            "la page de code ANSI), rien n'est exécuté\r\n"
-           "1010 : TALV créé ou modifié, mais il ne se connecte pas avec le mot de passe de la configuration\r\n";
+           "1010 : TALV ne se connecte pas avec le mot de passe de la configuration (créé ou modifié ; "
+           "/verifier : absent, ou un autre mot de passe)\r\n";
 }

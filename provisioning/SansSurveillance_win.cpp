@@ -163,7 +163,7 @@ std::string Compte()
 // "2026-12-16T10:31:07+01:00 CreationTALV /silencieux, poste PC-COMPTA-03, compte DOMAINE\nom":
 // local time with its offset from UTC, the computer's NetBIOS name and the account, so that a
 // journal shared by a fleet says who wrote each run.
-std::string LigneDate()
+std::string LigneDate(const Options& options)
 {
     FILETIME utc;
     GetSystemTimeAsFileTime(&utc);
@@ -182,7 +182,7 @@ std::string LigneDate()
     wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD taillePoste = MAX_COMPUTERNAME_LENGTH + 1;
     const std::string nomPoste = GetComputerNameW(poste, &taillePoste) ? Utf8(poste) : "?";
-    return std::string(texte) + " CreationTALV /silencieux, poste " + nomPoste + ", compte " + Compte();
+    return std::string(texte) + " CreationTALV " + NomOperation(options) + ", poste " + nomPoste + ", compte " + Compte();
 }
 
 // How long standard input may take to end, when both settings have not come before.
@@ -318,12 +318,12 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     SuiviJournal suivi;
     if (options.journal) {
         if (const std::optional<std::string> erreur = suivi.OuvrirFichier(*options.journal)) {
-            EcrireSortieStandard(LigneDate() + "\r\n  -- Impossible d'ouvrir le journal " + *options.journal + " : " +
+            EcrireSortieStandard(LigneDate(options) + "\r\n  -- Impossible d'ouvrir le journal " + *options.journal + " : " +
                                  *erreur + "\r\n");
             return CodeJournalInaccessible;
         }
     }
-    suivi.Ajouter(LigneDate());
+    suivi.Ajouter(LigneDate(options));
     // Read once the journal is open, so that a run whose input never comes still leaves its
     // date line and its reason there.
     std::string entree;
@@ -337,7 +337,12 @@ unsigned long ExecuterSansSurveillance(const Options& options)
             }
         }
         PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
-        code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree);
+        if (options.verifier)
+            code = VerificationSansSurveillance(plateforme, suivi, entree);
+        else if (options.supprimer)
+            code = SuppressionSansSurveillance(plateforme, suivi, entree);
+        else
+            code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree);
     } catch (const std::exception& e) {
         suivi.Ajouter(TexteErreur(e.what()));
     } catch (...) {

@@ -132,10 +132,10 @@ std::vector<std::string> LireArguments()
 unsigned long ExecuterLigneDeCommande()
 {
     const Options options = LireOptions(LireArguments());
-    if (options.valides && options.silencieux && !options.aide)
+    if (options.valides && SansSurveillance(options) && !options.aide)
         return ExecuterSansSurveillance(options);
     // Unattended, nobody is there to close a box: the usage goes to standard output.
-    if (options.silencieux)
+    if (SansSurveillance(options))
         EcrireSortieStandard(TexteUsage());
     else
         MessageBoxW(nullptr, Utf16(TexteUsage()).c_str(), TitreApplication,

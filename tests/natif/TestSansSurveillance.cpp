@@ -293,6 +293,41 @@ TEST(Options, LigneDeCommande)
     }
 }
 
+// /verifier and /supprimer are unattended by themselves; neither goes with /remplacer, nor with
+// each other.
+TEST(Options, VerifierEtSupprimer)
+{
+    struct Cas {
+        std::vector<std::string> arguments;
+        bool valides, verifier, supprimer;
+        const char* operation;
+    };
+    const std::vector<Cas> cas = {
+        {{"/verifier"}, true, true, false, "/verifier"},
+        {{"-VERIFIER", "/entree", "/journal", "j.log"}, true, true, false, "/verifier"},
+        {{"/silencieux", "/verifier"}, true, true, false, "/verifier"},
+        {{"/supprimer"}, true, false, true, "/supprimer"},
+        {{"/Supprimer", "/silencieux", "/entree"}, true, false, true, "/supprimer"},
+        {{"/supprimer", "/remplacer"}, false, false, true, "/supprimer"},
+        {{"/silencieux", "/supprimer", "/remplacer"}, false, false, true, "/supprimer"},
+        {{"/supprimer", "/verifier"}, false, true, true, "/verifier"},
+        {{"/verifier", "/remplacer"}, false, true, false, "/verifier"},
+        {{"/silencieux", "/verifier", "/remplacer"}, false, true, false, "/verifier"},
+        {{"/vérifier"}, false, false, false, "/silencieux"},
+    };
+    for (const Cas& c : cas) {
+        const Options o = LireOptions(c.arguments);
+        std::string nom;
+        for (const std::string& a : c.arguments)
+            nom += a + " ";
+        EXPECT_EQ(o.valides, c.valides) << nom;
+        EXPECT_EQ(o.verifier, c.verifier) << nom;
+        EXPECT_EQ(o.supprimer, c.supprimer) << nom;
+        EXPECT_EQ(::SansSurveillance(o), c.verifier || c.supprimer) << nom;
+        EXPECT_EQ(NomOperation(o), c.operation) << nom;
+    }
+}
+
 // A network logon has no credential set: the line says how to give the setting instead.
 TEST(SessionSansIdentifiants, LigneInaccessibleEtCode1003)
 {
