@@ -13,6 +13,9 @@ struct CasGeneration {
     const char* outil;
     unsigned long codes[4];
     const char* messages[4];
+    // -delete of an account that is not there, as that generation's gsec answers it.
+    unsigned long codeIntrouvable;
+    const char* messagesIntrouvable;
 };
 
 inline const CasGeneration Generations[] = {
@@ -21,7 +24,8 @@ inline const CasGeneration Generations[] = {
       "err:Your user name and password are not defined. Ask your database administrator to set up a Firebird "
       "login.|unable to open database",
       "err:add record error|violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"USERS\"",
-      "err:modify record error|no permission for update/write access to TABLE USERS"}},
+      "err:modify record error|no permission for update/write access to TABLE USERS"},
+     0, "err:record not found for user: TALV"},
     {"Firebird_2_1", L"gsec-2.1.7.exe", "security2.fdb", "bin\\gsec.exe", {0, 1, 75, 75},
      {"rien",
       "out:Your user name and password are not defined. Ask your database administrator to set up a Firebird "
@@ -29,7 +33,8 @@ inline const CasGeneration Generations[] = {
       "out:An error occurred while attempting to add the user.|violation of PRIMARY or UNIQUE KEY constraint "
       "\"INTEG_2\" on table \"RDB$USERS\"",
       "out:An error occurred while attempting to modify the user.|no permission for update/write access to "
-      "TABLE USERS"}},
+      "TABLE USERS"},
+     75, "out:The user name specified was not found in the security database"},
     {"Firebird_2_5", L"gsec-2.5.9.exe", "security2.fdb", "bin\\gsec.exe", {0, 15, 75, 75},
      {"rien",
       "err:use gsec -? to get help|Your user name and password are not defined. Ask your database administrator "
@@ -37,17 +42,20 @@ inline const CasGeneration Generations[] = {
       "err:An error occurred while attempting to add the user.|violation of PRIMARY or UNIQUE KEY constraint "
       "\"INTEG_2\" on table \"RDB$USERS\"|Problematic key value is (\"RDB$USER_NAME\" = 'TALV')",
       "err:An error occurred while attempting to modify the user.|no permission for update/write access to "
-      "TABLE USERS"}},
+      "TABLE USERS"},
+     75, "err:The user name specified was not found in the security database"},
     {"Firebird_3_0", L"gsec-3.0.10.exe", "security3.fdb", "gsec.exe", {0, 15, 19, 20},
      {"rien",
       "err:Use gsec -? to get help|Your user name and password are not defined. Ask your database administrator "
       "to set up a Firebird login.|unable to open database",
       "err:add record error|violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table "
       "\"PLG$SRP\"",
-      "err:modify record error|no permission for UPDATE access to TABLE PLG$SRP"}},
+      "err:modify record error|no permission for UPDATE access to TABLE PLG$SRP"},
+     23, "err:The user name specified was not found in the security database"},
     // No version resource: the security database tells the generation, here 1.5's.
     {"sans_version", L"gsec.exe", "security.fdb", "bin\\gsec.exe", {0, 0, 0, 0},
-     {"rien", "err:unable to open database", "err:add record error", "err:modify record error"}},
+     {"rien", "err:unable to open database", "err:add record error", "err:modify record error"},
+     0, "err:record not found for user: TALV"},
 };
 
 // The verdict line of each launch, in the same order, whatever the generation.

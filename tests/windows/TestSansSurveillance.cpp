@@ -68,7 +68,7 @@ std::vector<std::string> Lignes(const std::string& texte)
 // "2026-12-16T10:31:07+01:00 CreationTALV /silencieux, poste NAME, compte DOMAIN\name"
 bool LigneDate(const std::string& ligne)
 {
-    return std::regex_match(ligne, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d CreationTALV /silencieux, )"
+    return std::regex_match(ligne, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d CreationTALV /(silencieux|verifier|supprimer), )"
                                               R"(poste [^,]+, compte [^,]+\\[^,]+)"));
 }
 
@@ -372,6 +372,71 @@ protected:
         return lignes;
     }
 };
+
+// A fleet's check and removal on every generation: /verifier reads only the account's password
+// and launches nothing but the check; /supprimer deletes, or finds nothing to delete, and proves
+// by the administrator's listing that TALV is gone.
+TEST_P(SansSurveillanceGeneration, VerifierEtSupprimer)
+{
+    const CasGeneration& g = GetParam();
+    const fs::path outil = (Dossier() / g.outil).parent_path();
+    EffacerReglage(ReglageMotDePasseAdministrateur);
+    std::ofstream(outil / "verification.txt") << VerificationReussie << VerificationRefusee(g);
+    const Fin seConnecte = Executer(L"/verifier");
+    EXPECT_EQ(seConnecte.code, 0u) << seConnecte.sortie;
+    EXPECT_FALSE(seConnecte.fenetreVue);
+    std::vector<std::string> lignes = Lignes(seConnecte.sortie);
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_TRUE(LigneDate(lignes.front())) << lignes.front();
+    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+    const Fin refuse = Executer(L"/silencieux /verifier");
+    EXPECT_EQ(refuse.code, 1010u) << refuse.sortie;
+    EXPECT_NE(refuse.sortie.find("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la "
+                                 "configuration : il n'existe pas, ou il a un autre mot de passe"),
+              std::string::npos)
+        << refuse.sortie;
+    EXPECT_FALSE(fs::exists(outil / "arguments.txt")) << "-add, -modify ou -delete lancé par /verifier";
+    const auto verifications = LireLancements(outil, FichierVerifications);
+    ASSERT_EQ(verifications.size(), 2u);
+    EXPECT_EQ(verifications[0].iscPassword, std::optional<std::string>(MotDePasseCompteFactice));
+    EXPECT_EQ(verifications[0].shell[3], "TALV");
+
+    // Deleted, proven gone; then absent: nothing to change; then the administrator refused.
+    EcrireReglage(ReglageMotDePasseAdministrateur, "masterkey");
+    std::filesystem::remove(outil / "verifications.txt");
+    std::filesystem::remove(outil / "termine.txt");
+    std::ofstream(outil / "sortie.txt") << "0 0\n" << g.codeIntrouvable << " 0\n" << g.codes[1] << " 0\n";
+    std::ofstream(outil / "messages.txt") << "rien\n" << g.messagesIntrouvable << "\n" << g.messages[1] << "\n";
+    std::ofstream(outil / "verification.txt") << "0 rien\n";
+    const Fin supprime = Executer(L"/supprimer");
+    EXPECT_EQ(supprime.code, 0u) << supprime.sortie;
+    lignes = Lignes(supprime.sortie);
+    ASSERT_GE(lignes.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lignes.end() - 4, lignes.end()),
+              (std::vector<std::string>{"Suppression de l'utilisateur TALV", "  -- L'utilisateur TALV a été supprimé",
+                                        "Vérification de la suppression de l'utilisateur TALV",
+                                        "  -- L'utilisateur TALV n'est plus dans la base de sécurité"}));
+    const Fin absent = Executer(L"/supprimer");
+    EXPECT_EQ(absent.code, 0u) << absent.sortie;
+    EXPECT_NE(absent.sortie.find("\r\n  -- L'utilisateur TALV n'existe pas : rien à changer\r\n"), std::string::npos)
+        << absent.sortie;
+    const Fin refusee = Executer(L"/silencieux /supprimer");
+    EXPECT_EQ(refusee.code, 15u) << refusee.sortie;
+    EXPECT_NE(refusee.sortie.find("  -- Identification refusée ou serveur injoignable (code 15)"), std::string::npos)
+        << refusee.sortie;
+    EXPECT_EQ(refusee.sortie.find("Vérification de la suppression"), std::string::npos) << refusee.sortie;
+    const auto suppressions = LireLancements(outil);
+    ASSERT_EQ(suppressions.size(), 3u);
+    for (const auto& lancement : suppressions) {
+        EXPECT_EQ(lancement.shell[4], "-delete");
+        EXPECT_EQ(lancement.shell[3], "SYSDBA");
+        EXPECT_EQ(lancement.iscPassword, std::optional<std::string>("masterkey"));
+    }
+    const auto listes = LireLancements(outil, FichierVerifications);
+    ASSERT_EQ(listes.size(), 2u) << "une preuve après chaque suppression ou absence, aucune après un refus";
+    EXPECT_EQ(listes[0].shell[3], "SYSDBA");
+    EXPECT_EQ(listes[0].shell[4], "-display");
+}
 
 TEST_P(SansSurveillanceGeneration, CodesDeSortieEtJournal)
 {
