@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 #include "Commun.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 // Length of the UTF-8 sequence that starts at i, or 0 when it is not valid UTF-8 (overlong
 // forms, surrogates and values past U+10FFFF included).
-size_t LongueurUtf8(const std::string& octets, size_t i)
+size_t LongueurUtf8(std::string_view octets, size_t i)
 {
     const auto o = [&](size_t k) { return static_cast<unsigned char>(octets[k]); };
     const unsigned char c = o(i);
@@ -48,11 +49,34 @@ size_t LongueurUtf8(const std::string& octets, size_t i)
 
 // Copies the value in place, without a growing buffer or a move, either of which would leave
 // copies behind.
-void Prendre(const std::string& octets, size_t debut, size_t fin, std::optional<std::string>& cible)
+void Prendre(std::string_view octets, size_t debut, size_t fin, std::optional<std::string>& cible)
 {
     cible.emplace();
     cible->reserve(fin - debut);
-    cible->append(octets, debut, fin - debut);
+    cible->append(octets.substr(debut, fin - debut));
+}
+
+const char MarqueUtf8[] = "\xEF\xBB\xBF";
+
+// Past the end of the line on which both settings have come (each line begins with its name),
+// or nothing when they have not come on whole lines: reading stops there, so that what a
+// launcher sends after them, and how its pipe cuts the bytes, changes nothing.
+std::optional<size_t> FinDesReglages(std::string_view octets)
+{
+    bool administrateur = false;
+    bool compte = false;
+    for (size_t debut = octets.substr(0, 3) == MarqueUtf8 ? 3 : 0; debut < octets.size();) {
+        const size_t fin = octets.find('\n', debut);
+        if (fin == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view ligne = octets.substr(debut, fin - debut);
+        administrateur = administrateur || ligne.starts_with(std::string(ReglageMotDePasseAdministrateur) + "=");
+        compte = compte || ligne.starts_with(std::string(ReglageMotDePasseCompte) + "=");
+        if (administrateur && compte)
+            return fin + 1;
+        debut = fin + 1;
+    }
+    return std::nullopt;
 }
 
 // U+0000 to U+001F and U+007F: a CR or a tab in a value would carry what follows it into the
@@ -72,9 +96,10 @@ ReglagesDonnes::~ReglagesDonnes()
         EffacerSecret(*motDePasseCompte);
 }
 
-std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages)
+std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& reglages)
 {
-    size_t debut = octets.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const std::string_view octets = std::string_view(tout).substr(0, FinDesReglages(tout).value_or(tout.size()));
+    size_t debut = octets.substr(0, 3) == MarqueUtf8 ? 3 : 0;
     size_t numero = 1;
     // Nothing is kept of an input that is refused.
     const auto erreur = [&](const std::string& raison) {
@@ -91,8 +116,8 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
     }
     for (; debut < octets.size(); ++numero) {
         size_t fin = octets.find('\n', debut);
-        const size_t suivante = fin == std::string::npos ? octets.size() : fin + 1;
-        if (fin == std::string::npos)
+        const size_t suivante = fin == std::string_view::npos ? octets.size() : fin + 1;
+        if (fin == std::string_view::npos)
             fin = octets.size();
         if (fin > debut && octets[fin - 1] == '\r')
             --fin;
@@ -108,9 +133,9 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
         }
         if (fin > debut) {
             const size_t egal = octets.find('=', debut);
-            if (egal == std::string::npos || egal >= fin)
+            if (egal == std::string_view::npos || egal >= fin)
                 return erreur("pas de signe =");
-            const std::string nom = octets.substr(debut, egal - debut);
+            const std::string nom(octets.substr(debut, egal - debut));
             std::optional<std::string>* cible = nom == ReglageMotDePasseAdministrateur ? &reglages.motDePasseAdministrateur
                                               : nom == ReglageMotDePasseCompte         ? &reglages.motDePasseCompte
                                                                                        : nullptr;
@@ -129,14 +154,9 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
 
 bool EntreeComplete(const std::string& octets)
 {
-    // Only whole lines count: the last one may still be arriving.
-    const size_t fin = octets.rfind('\n');
-    if (fin == std::string::npos)
-        return false;
-    std::string lignes = octets.substr(0, fin + 1);
-    const EffaceurSecret effaceur{lignes};
     ReglagesDonnes reglages;
-    return !LireEntree(lignes, reglages) && reglages.motDePasseAdministrateur && reglages.motDePasseCompte;
+    return FinDesReglages(octets) && !LireEntree(octets, reglages) && reglages.motDePasseAdministrateur &&
+           reglages.motDePasseCompte;
 }
 
 std::string LigneEntreeIllisible(const ErreurEntree& erreur)

@@ -27,11 +27,11 @@ struct ErreurEntree {
 inline constexpr size_t TailleMaximaleEntree = 64 * 1024;
 
 // Reads the input; a byte-order mark, CRLF or LF line ends and empty lines are allowed.
-// The value is everything after the first "=", blanks included.
+// The value is everything after the first "=", blanks included. Reading stops at the end of
+// the line on which both settings have come: what follows is never read.
 std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages);
 
-// True when the input's whole lines already give both settings: nothing after them could be
-// valid but blank lines, so the reading may stop there.
+// True when the input's whole lines already give both settings, so the reading may stop there.
 bool EntreeComplete(const std::string& octets);
 
 // The log line of an unreadable input.

@@ -98,6 +98,27 @@ TEST(EntreeComplete, LesDeuxReglagesSurDesLignesEntieres)
         EXPECT_EQ(EntreeComplete(entree), complete) << entree;
 }
 
+// Reading stops at the line on which both settings have come: what a launcher sends after them
+// is never read, so the result does not depend on how its pipe cuts the bytes (found by the
+// fuzzer: read in one piece, a line after both settings was refused; cut before it, accepted).
+TEST(LireEntree, RienNEstLuApresLesDeuxReglages)
+{
+    const std::string reglages = "MotDePasseCompte=a\r\nMotDePasseAdministrateur=b\r\n";
+    for (const std::string& suite : {std::string("Autre=c\n"), std::string("MotDePasseCompte=x\n"),
+                                     std::string("\x01\xff"), std::string(TailleMaximaleEntree, 'z')}) {
+        ReglagesDonnes r;
+        EXPECT_FALSE(LireEntree(reglages + suite, r).has_value()) << suite.substr(0, 20);
+        EXPECT_EQ(r.motDePasseCompte, "a");
+        EXPECT_EQ(r.motDePasseAdministrateur, "b");
+        EXPECT_TRUE(EntreeComplete(reglages + suite));
+    }
+    // Before both have come, every line is read and checked.
+    ReglagesDonnes r;
+    const std::optional<ErreurEntree> erreur = LireEntree("MotDePasseCompte=a\nAutre=c\nMotDePasseAdministrateur=b\n", r);
+    ASSERT_TRUE(erreur.has_value());
+    EXPECT_EQ(erreur->ligne, 2u);
+}
+
 TEST(LireEntree, JusquA64KioCEstAdmis)
 {
     const std::string debut = "MotDePasseCompte=";
