@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandeGsec.h"
+#include "DecoupageArguments.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
 
@@ -109,6 +110,30 @@ TEST(Arguments, ValeursAleatoiresParLesDeuxAnalyseurs)
     }
     std::printf("%d valeurs aléatoires (graine %u) relues à l'identique par CommandLineToArgvW et argv\n",
                 verifiees, graine);
+}
+
+// The fuzzer's splitter of Microsoft's documented rules reads every line as Windows' own parser
+// does: hand-made lines (quotes, backslashes, blanks in every place) and random ones made of
+// the same pieces, not only lines that the program composes.
+TEST(Arguments, LeDecoupageDuFuzzerEstCeluiDeWindows)
+{
+    const std::vector<std::string> lignes = {
+        "", "a", "  a  b\t c ", "\"a b\" c", "a\"b c\"d", "\"\"", "\"\" \"\"", "\"a\"\"b\"", "\"a\"\"\"b\"",
+        "a\\b", "a\\\\\"b c\"", "a\\\\\\\"b", "\"a\\\\\"", "\"a\\\"b\"", "\"unterminated a b",
+        "a\\", "\\\\\"\"", "x\"\"\"y", "\"\"\"", "\"\"\"\"", "a\"\"b",
+    };
+    for (const std::string& ligne : lignes)
+        EXPECT_EQ(DecouperArguments(ligne), DecouperParShell(ligne)) << ligne;
+    std::mt19937 alea(20261217);
+    const std::vector<std::string> morceaux = {" ", "\t", "\"", "\\", "a", "b", "\"\"", "\\\"", "é"};
+    std::uniform_int_distribution<size_t> choix(0, morceaux.size() - 1);
+    std::uniform_int_distribution<int> longueur(0, 24);
+    for (int i = 0; i < 20000; ++i) {
+        std::string ligne;
+        for (int n = longueur(alea); n > 0; --n)
+            ligne += morceaux[choix(alea)];
+        ASSERT_EQ(DecouperArguments(ligne), DecouperParShell(ligne)) << ligne;
+    }
 }
 
 }  // namespace
