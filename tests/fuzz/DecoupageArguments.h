@@ -7,8 +7,9 @@
 // command-line arguments"), as CommandLineToArgvW and the C runtime read them: blanks and tabs
 // separate; double quotes group; 2n backslashes before a quote give n and the quote delimits;
 // 2n+1 give n and a literal quote; other backslashes are literal; inside quotes, "" is a
-// literal quote. Written once, here: the fuzzer uses it, and a Wine test checks it against
-// Windows' own parser.
+// literal quote that also ends the quoted part (CommandLineToArgvW's reading; the program's
+// own lines never hold it). Written once, here: the fuzzer uses it, and a Wine test checks it
+// against Windows' own parser.
 inline std::vector<std::string> DecouperArguments(const std::string& ligne)
 {
     std::vector<std::string> arguments;
@@ -40,6 +41,7 @@ inline std::vector<std::string> DecouperArguments(const std::string& ligne)
             } else if (ligne[i] == '"') {
                 if (entreGuillemets && i + 1 < n && ligne[i + 1] == '"') {
                     argument += '"';
+                    entreGuillemets = false;
                     i += 2;
                 } else {
                     entreGuillemets = !entreGuillemets;
