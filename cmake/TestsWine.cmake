@@ -53,6 +53,11 @@ add_test(NAME windows.imports
                  "${CMAKE_BINARY_DIR}/windows-x86_64/CreationTALV.exe"
                  "${CMAKE_BINARY_DIR}/windows-i686/CreationTALV.exe")
 
+# Two builds of the same sources, in other folders at other times, give the same exes.
+add_test(NAME windows.reproductible
+         COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/reproductible" "${CMAKE_BINARY_DIR}")
+set_tests_properties(windows.reproductible PROPERTIES TIMEOUT 900)
+
 # End to end against the real Firebird server on loopback, through the bridge installations.
 add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" demarrer "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEOUT ${DELAI_TEST})

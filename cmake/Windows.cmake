@@ -3,6 +3,12 @@ add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WIN
 if(MINGW)
     # Only system DLLs at run time: no libstdc++, libgcc or winpthread beside the exe.
     add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+    # The same source gives the same bytes: no build path in the objects, and the PE header's
+    # time stamp SOURCE_DATE_EPOCH's when it is set (ld reads it), none otherwise.
+    add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
+    if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+        add_link_options(-Wl,--no-insert-timestamp)
+    endif()
 endif()
 
 # Wide entry points (wWinMain, wmain): MinGW needs to be told, MSVC finds them itself.
@@ -31,6 +37,11 @@ add_executable(CreationTALV WIN32
     resources/CreationTALV.rc)
 target_link_libraries(CreationTALV PRIVATE fenetre)
 entree_unicode(CreationTALV)
+# The release's fingerprint, to compare with a build of one's own.
+add_custom_command(TARGET CreationTALV POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E echo "SHA-256 de CreationTALV.exe (${CMAKE_SYSTEM_PROCESSOR}) :"
+    COMMAND "${CMAKE_COMMAND}" -E sha256sum "$<TARGET_FILE:CreationTALV>"
+    VERBATIM)
 
 set(GTEST_SOURCE_DIR "" CACHE PATH "googletest sources to build the Windows tests with")
 if(GTEST_SOURCE_DIR)
