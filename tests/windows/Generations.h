@@ -5,7 +5,8 @@
 
 // One gsec generation as its stand-in plays it, in the order of its launches: added, the
 // administrator refused, the addition refused (TALV exists), the modification refused. Codes
-// and messages as each generation's gsec gives them; "rien" prints nothing.
+// and messages as each generation's gsec gives them (measured on the real 1.5.6, 2.1.7, 2.5.9
+// and 3.0 servers where they were tried); "rien" prints nothing.
 struct CasGeneration {
     const char* nom;
     const wchar_t* modele;  // the stand-in, with the generation's version resource or none
@@ -23,7 +24,8 @@ inline const CasGeneration Generations[] = {
      {"rien",
       "err:Your user name and password are not defined. Ask your database administrator to set up a Firebird "
       "login.|unable to open database",
-      "err:add record error|violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"USERS\"",
+      "err:add record error |attempt to store duplicate value (visible to active transactions) in unique index "
+      "\"USER_NAME_INDEX\"",
       "err:modify record error|no permission for update/write access to TABLE USERS"},
      0, "err:record not found for user: TALV"},
     {"Firebird_2_1", L"gsec-2.1.7.exe", "security2.fdb", "bin\\gsec.exe", {0, 1, 75, 75},
@@ -48,8 +50,8 @@ inline const CasGeneration Generations[] = {
      {"rien",
       "err:Use gsec -? to get help|Your user name and password are not defined. Ask your database administrator "
       "to set up a Firebird login.|unable to open database",
-      "err:add record error|violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table "
-      "\"PLG$SRP\"",
+      "err:An error occurred while attempting to add the user.|violation of PRIMARY or UNIQUE KEY constraint "
+      "\"INTEG_5\" on table \"PLG$SRP\"|Problematic key value is (\"PLG$USER_NAME\" = 'TALV')",
       "err:modify record error|no permission for UPDATE access to TABLE PLG$SRP"},
      23, "err:The user name specified was not found in the security database"},
     // No version resource: the security database tells the generation, here 1.5's.
