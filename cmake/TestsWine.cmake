@@ -70,21 +70,26 @@ function(ajouter_bout_en_bout test delai script)
         FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
         TIMEOUT ${delai})
 endfunction()
+# A window case: the pilot's own deadline (100 s) and the case's set-up fit in it, so that a
+# case that waits too long says what it waited for.
+set(DELAI_CAS 180)
 # The real servers of every generation: 1.5 (its messages only), 2.1 (1 and 75), 2.5 (15 and 75),
 # 3 and 5 (15, 19, 20).
 set(GENERATIONS_FIREBIRD 1.5 2.1 2.5 3 5)
 foreach(arch IN LISTS ARCHITECTURES)
-    # The window: a press, the verdict and the check, for every generation.
+    # The window: a press, the verdict and the check, for every generation; the question and its
+    # replacement for each rule (1.5's messages, 2.5's 75, 3's 19).
     foreach(generation IN LISTS GENERATIONS_FIREBIRD)
-        foreach(cas complet remplacer)
-            ajouter_bout_en_bout("bout_en_bout.${arch}.${cas}.${generation}" ${DELAI_TEST} cas ${arch} ${cas} ${generation})
-        endforeach()
+        ajouter_bout_en_bout("bout_en_bout.${arch}.complet.${generation}" ${DELAI_CAS} cas ${arch} complet ${generation})
+    endforeach()
+    foreach(generation 1.5 2.5 3)
+        ajouter_bout_en_bout("bout_en_bout.${arch}.remplacer.${generation}" ${DELAI_CAS} cas ${arch} remplacer ${generation})
     endforeach()
     foreach(cas "mauvais-mot-de-passe 3" "mauvais-mot-de-passe 2.5" "deja-existant 3" "deja-existant 2.5"
                 "serveur-arrete 3" "serveur-arrete 2.5" "demande 3")
         string(REPLACE " " ";" arguments "${cas}")
         string(REPLACE " " "." nom "${cas}")
-        ajouter_bout_en_bout("bout_en_bout.${arch}.${nom}" ${DELAI_TEST} cas ${arch} ${arguments})
+        ajouter_bout_en_bout("bout_en_bout.${arch}.${nom}" ${DELAI_CAS} cas ${arch} ${arguments})
     endforeach()
     # Unattended, the whole table of cases against each real server: some ten runs each.
     foreach(generation IN LISTS GENERATIONS_FIREBIRD)
