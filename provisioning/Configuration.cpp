@@ -85,6 +85,12 @@ std::optional<unsigned long> Lancer(Plateforme& plateforme, const Execution& e, 
     return std::nullopt;
 }
 
+// The installation's gsec generation, from its version resource or its security database.
+Generation LireGeneration(Plateforme& plateforme, const Execution& e)
+{
+    return GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+}
+
 // Copies rather than moves: a short string's move leaves its characters in the source.
 void Prendre(std::optional<std::string>& source, std::string& cible)
 {
@@ -187,7 +193,7 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
     }
 
     // Asked only now: version.dll is loaded for a launch, not at start.
-    e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+    e.generation = LireGeneration(plateforme, e);
     if (const std::optional<unsigned long> echec = Lancer(plateforme, e, OperationGsec::Ajout, suivi)) {
         e.aboutissement = *echec == CodeValeurRefusee ? Aboutissement::ValeurRefusee : Aboutissement::LancementImpossible;
         return execution;
@@ -460,13 +466,14 @@ unsigned long UneVerification(Plateforme& plateforme, Suivi& suivi)
     if (!TrouverInstallation(plateforme, e, suivi))
         return CodeDeSortie(e.aboutissement, 0);
     suivi.Ajouter(LigneVerification);
+    // A check: a gsec that does not end is reported as the check's failure.
     e.etape = Etape::VerificationCompteExistant;
     if (!LireReglageSansDemande(plateforme, ReglageMotDePasseCompte, e.motDePasseCompte, suivi))
         return CodeReglageNonEnregistre;
     // Logged in as the account itself: gsec takes its password from ISC_PASSWORD.
     e.identification.utilisateur = NomCompte;
     e.identification.motDePasse = e.motDePasseCompte;
-    e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+    e.generation = LireGeneration(plateforme, e);
     std::optional<FinOutil> fin;
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Verification, suivi, fin))
@@ -498,7 +505,7 @@ unsigned long UneSuppression(Plateforme& plateforme, Suivi& suivi)
     e.identification.utilisateur = UtilisateurParDefaut;
     if (!LireReglageSansDemande(plateforme, ReglageMotDePasseAdministrateur, e.identification.motDePasse, suivi))
         return CodeReglageNonEnregistre;
-    e.generation = GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+    e.generation = LireGeneration(plateforme, e);
     std::optional<FinOutil> fin;
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Suppression, suivi, fin))
@@ -517,7 +524,7 @@ unsigned long UneSuppression(Plateforme& plateforme, Suivi& suivi)
 
     // The proof: the administrator's own listing has no row for the account.
     suivi.Ajouter("Vérification de la suppression de l'utilisateur TALV");
-    e.etape = Etape::VerificationApresAjout;
+    e.etape = Etape::VerificationApresAjout;  // for the wording of a check that does not end
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Verification, suivi, fin))
         return *echec;

@@ -63,6 +63,8 @@ const char MarqueUtf8[] = "\xEF\xBB\xBF";
 // launcher sends after them, and how its pipe cuts the bytes, changes nothing.
 std::optional<size_t> FinDesReglages(std::string_view octets)
 {
+    const std::string debutAdministrateur = std::string(ReglageMotDePasseAdministrateur) + "=";
+    const std::string debutCompte = std::string(ReglageMotDePasseCompte) + "=";
     bool administrateur = false;
     bool compte = false;
     for (size_t debut = octets.substr(0, 3) == MarqueUtf8 ? 3 : 0; debut < octets.size();) {
@@ -70,8 +72,8 @@ std::optional<size_t> FinDesReglages(std::string_view octets)
         if (fin == std::string_view::npos)
             return std::nullopt;
         const std::string_view ligne = octets.substr(debut, fin - debut);
-        administrateur = administrateur || ligne.starts_with(std::string(ReglageMotDePasseAdministrateur) + "=");
-        compte = compte || ligne.starts_with(std::string(ReglageMotDePasseCompte) + "=");
+        administrateur = administrateur || ligne.starts_with(debutAdministrateur);
+        compte = compte || ligne.starts_with(debutCompte);
         if (administrateur && compte)
             return fin + 1;
         debut = fin + 1;
