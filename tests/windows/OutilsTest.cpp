@@ -137,10 +137,12 @@ std::filesystem::path RepertoireDesTests()
 
 DossierTemporaire::DossierTemporaire(const std::wstring& nom)
 {
-    // One folder per instance: one that an earlier tool still holds is never reused.
+    // One folder per instance: one that an earlier tool still holds is never reused. Wine gives
+    // each new test process the same small id again, so the time tells them apart too.
     static int numero = 0;
     chemin_ = std::filesystem::temp_directory_path() /
-              (L"creationtalv-" + nom + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++numero));
+              (L"creationtalv-" + nom + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+               std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++numero));
     std::filesystem::remove_all(chemin_);
     std::filesystem::create_directories(chemin_);
 }
