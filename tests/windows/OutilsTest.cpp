@@ -242,7 +242,48 @@ std::string InstallationFactice::Preparer(const char* fichierSecurite, const cha
     return repertoire;
 }
 
+namespace {
+
+std::vector<const InstallationFactice*>& Installations()
+{
+    static std::vector<const InstallationFactice*> installations;
+    return installations;
+}
+
+std::string Decrire(const std::vector<Lancement>& lancements)
+{
+    std::string texte;
+    for (const Lancement& l : lancements) {
+        texte += "   ";
+        for (const std::string& argument : l.crt)
+            texte += " [" + argument + "]";
+        texte += l.iscPassword ? ", ISC_PASSWORD présent" : ", sans ISC_PASSWORD";
+        texte += l.iscUser ? ", ISC_USER présent\n" : "\n";
+    }
+    return texte.empty() ? "    (aucun lancement)\n" : texte;
+}
+
+}  // namespace
+
+InstallationFactice::InstallationFactice()
+{
+    Installations().push_back(this);
+}
+
 InstallationFactice::~InstallationFactice()
 {
     EffacerCleFirebird();
+    std::erase(Installations(), this);
+}
+
+std::string CeQueLesFigurantsOntVu()
+{
+    std::string texte;
+    for (const InstallationFactice* installation : Installations()) {
+        const std::filesystem::path& dossier = installation->dossier.chemin();
+        texte += "Figurant de gsec dans " + Utf8(dossier.wstring()) + " :\n  ajouts et modifications :\n" +
+                 Decrire(LireLancements(dossier)) + "  vérifications :\n" +
+                 Decrire(LireLancements(dossier, FichierVerifications));
+    }
+    return texte;
 }

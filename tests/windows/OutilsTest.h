@@ -102,5 +102,10 @@ inline constexpr char MotDePasseCompteFactice[] = "ABCDEFG";
 struct InstallationFactice {
     DossierTemporaire dossier{L"Firebird Ωμέγα"};
     std::string Preparer(const char* fichierSecurite, const char* outil, const wchar_t* modele = L"gsec.exe");
+    InstallationFactice();
     ~InstallationFactice();
+    InstallationFactice(const InstallationFactice&) = delete;
+    InstallationFactice& operator=(const InstallationFactice&) = delete;
 };
+// What the stand-in of each installation still laid out recorded, decoded: a failure's report.
+std::string CeQueLesFigurantsOntVu();

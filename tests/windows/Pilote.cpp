@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "Diagnostic.h"
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
@@ -71,27 +72,6 @@ bool RunTerminee(const std::vector<std::wstring>& lignes)
     if (*verdict != L"  -- L'utilisateur TALV a été créé" && *verdict != Existant)
         return true;
     return IssueVerification(lignes).has_value();
-}
-
-bool EnregistrerBmp(const RECT& rc, const std::wstring& chemin)
-{
-    const int l = rc.right - rc.left;
-    const int h = rc.bottom - rc.top;
-    HBITMAP bitmap = CopierEcran(rc);
-    HDC memoire = CreateCompatibleDC(nullptr);
-    BITMAPINFOHEADER entete{sizeof entete, l, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    const DWORD ligne = (static_cast<DWORD>(l) * 3 + 3) & ~3u;
-    std::string pixels(static_cast<size_t>(ligne) * h, '\0');
-    GetDIBits(memoire, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&entete), DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memoire);
-    BITMAPFILEHEADER fichier{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof entete + pixels.size()), 0,
-                             0, sizeof(BITMAPFILEHEADER) + sizeof entete};
-    std::ofstream sortie(std::filesystem::path(chemin), std::ios::binary);
-    sortie.write(reinterpret_cast<const char*>(&fichier), sizeof fichier);
-    sortie.write(reinterpret_cast<const char*>(&entete), sizeof entete);
-    sortie.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-    return static_cast<bool>(sortie);
 }
 
 // The window with the start button's tooltip, the mouse resting on the button.

@@ -1,0 +1,38 @@
+// GoogleTest's main for the Windows test programs, with a report at each test's first failure:
+// the windows then on screen, a screenshot, and what the stand-in gsec saw.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Diagnostic.h"
+#include "OutilsTest.h"
+
+namespace {
+
+class RapportDEchec : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { signale_ = false; }
+
+    void OnTestPartResult(const ::testing::TestPartResult& resultat) override
+    {
+        if (!resultat.failed() || signale_)
+            return;
+        signale_ = true;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string nom = test ? std::string(test->test_suite_name()) + "." + test->name() : "hors-test";
+        std::printf("--- Rapport d'échec (%s)\n%s%s---\n", nom.c_str(), Diagnostiquer(nom).c_str(),
+                    CeQueLesFigurantsOntVu().c_str());
+        std::fflush(stdout);
+    }
+
+    bool signale_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RapportDEchec);
+    return RUN_ALL_TESTS();
+}
