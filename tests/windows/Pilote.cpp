@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -74,6 +75,17 @@ bool RunTerminee(const std::vector<std::wstring>& lignes)
     return IssueVerification(lignes).has_value();
 }
 
+// The whole drive ends well before the case's own deadline (100 s), so that a wait that fails
+// says what it waited for, with the windows then on screen.
+const auto Echeance = std::chrono::steady_clock::now() + std::chrono::seconds(80);
+
+void Attendre(const std::function<bool()>& condition, const char* quoi)
+{
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(Echeance - std::chrono::steady_clock::now());
+    if (!AttendreQue(condition, std::max(reste, std::chrono::milliseconds(0))))
+        throw std::runtime_error(std::string("délai dépassé en attendant ") + quoi);
+}
+
 // The window with the start button's tooltip, the mouse resting on the button.
 bool CapturerAvecInfoBulle(const ProgrammeLance& programme, const std::wstring& chemin)
 {
@@ -125,26 +137,23 @@ int wmain(int argc, wchar_t** argv)
             motDePasse = argv[++i];
         }
     }
+    // Made inside the try, reported on after it while it still runs.
+    std::optional<ProgrammeLance> lance;
     try {
-        ProgrammeLance programme;
+        const ProgrammeLance& programme = lance.emplace();
         if (utilisateur) {
             // Each step is checked before the next: a lost click must not turn into a run with
             // the wrong identification.
-            const auto visibles = [&] { return IsWindowVisible(programme.Controle(IdLabeledEdit1)) != FALSE; };
             programme.Cliquer(IdCheckBox1);
-            if (!AttendreQue(visibles, std::chrono::seconds(5)) && !visibles()) {
-                programme.Cliquer(IdCheckBox1);
-                if (!AttendreQue(visibles, std::chrono::seconds(10)))
-                    throw std::runtime_error("les entrées ne se montrent pas");
-            }
+            Attendre([&] { return IsWindowVisible(programme.Controle(IdLabeledEdit1)) != FALSE; },
+                     "que les entrées se montrent après le clic sur la case");
             for (const auto& [id, texte] : {std::pair{IdLabeledEdit1, utilisateur}, std::pair{IdLabeledEdit2, motDePasse}}) {
                 programme.Cliquer(id);
-                if (!AttendreQue([&] { return programme.Focus() == programme.Controle(id); }, std::chrono::seconds(10)))
-                    throw std::runtime_error("une entrée ne prend pas le focus");
+                Attendre([&] { return programme.Focus() == programme.Controle(id); }, "qu'une entrée cliquée prenne le focus");
                 programme.Taper(texte);
             }
-            if (!AttendreQue([&] { return TexteFenetre(programme.Controle(IdLabeledEdit1)) == utilisateur; }))
-                throw std::runtime_error("le nom d'utilisateur n'a pas été saisi");
+            Attendre([&] { return TexteFenetre(programme.Controle(IdLabeledEdit1)) == utilisateur; },
+                     "que le nom d'utilisateur tapé s'affiche");
         }
         if (demarrer) {
             programme.Cliquer(IdBoutonCreer);
@@ -172,13 +181,9 @@ int wmain(int argc, wchar_t** argv)
                 Repondre(demande, motDePasse);
                 SecureZeroMemory(motDePasse.data(), motDePasse.size() * sizeof(wchar_t));
                 SecureZeroMemory(ligne.data(), ligne.size());
-                if (!AttendreQue([&] { return !IsWindow(demande.dialogue); }))
-                    throw std::runtime_error("la demande ne se ferme pas");
+                Attendre([&] { return !IsWindow(demande.dialogue); }, "que la demande se ferme");
             }
-            if (!AttendreQue([&] { return RunTerminee(programme.LignesDuSuivi()); }, std::chrono::minutes(4))) {
-                std::fputs("la run ne s'est pas terminée\n", stderr);
-                return 1;
-            }
+            Attendre([&] { return RunTerminee(programme.LignesDuSuivi()); }, "le verdict et la vérification dans le suivi");
             const std::vector<std::wstring> lignes = programme.LignesDuSuivi();
             if (LigneApres(lignes, L"Résultat de la commande") == Existant &&
                 IssueVerification(lignes) == NeSeConnectePas) {
@@ -186,8 +191,7 @@ int wmain(int argc, wchar_t** argv)
                 if (!question.boite)
                     throw std::runtime_error("aucune question sur l'utilisateur existant");
                 RepondreQuestion(question, remplacer);
-                if (!AttendreQue([&] { return !IsWindow(question.boite); }))
-                    throw std::runtime_error("la question ne se ferme pas");
+                Attendre([&] { return !IsWindow(question.boite); }, "que la question se ferme");
                 // Its outcome, and once replaced, its own check.
                 const auto remplacementTermine = [&] {
                     const std::vector<std::wstring> suivi = programme.LignesDuSuivi();
@@ -197,14 +201,12 @@ int wmain(int argc, wchar_t** argv)
                     return *issue != L"  -- Le mot de passe de l'utilisateur TALV a été remplacé" ||
                            (Verifications(suivi) == 2 && IssueVerification(suivi).has_value());
                 };
-                if (remplacer && !AttendreQue(remplacementTermine, std::chrono::minutes(4)))
-                    throw std::runtime_error("le remplacement ne s'est pas terminé");
+                if (remplacer)
+                    Attendre(remplacementTermine, "la fin du remplacement dans le suivi");
             }
         }
-        if (!capturerDemande && !CapturerAvecInfoBulle(programme, argv[1])) {
-            std::fputs("capture impossible\n", stderr);
-            return 1;
-        }
+        if (!capturerDemande && !CapturerAvecInfoBulle(programme, argv[1]))
+            throw std::runtime_error("capture impossible");
         for (const std::wstring& ligne : programme.LignesDuSuivi())
             std::printf("%s\n", Utf8(ligne).c_str());
         if (!programme.EnVie()) {
@@ -213,9 +215,18 @@ int wmain(int argc, wchar_t** argv)
         }
         programme.AppuyerAvecAlt('Q');
         DWORD code = 1;
-        return programme.AttendreFin(code) ? static_cast<int>(code) : 1;
+        if (!programme.AttendreFin(code))
+            throw std::runtime_error("délai dépassé en attendant la fin du programme après Alt+Q");
+        return static_cast<int>(code);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        std::string rapport = "ÉCHEC du pilote : " + std::string(e.what()) + "\n";
+        if (lance) {
+            rapport += lance->EnVie() ? "Le programme est en vie ; son suivi :\n" : "Le programme s'est arrêté ; son suivi :\n";
+            for (const std::wstring& ligne : lance->LignesDuSuivi())
+                rapport += "  | " + Utf8(ligne) + "\n";
+        }
+        rapport += Diagnostiquer("pilote-" + Utf8(std::filesystem::path(argv[1]).stem().wstring()));
+        std::fputs(rapport.c_str(), stderr);
         return 1;
     }
 }
