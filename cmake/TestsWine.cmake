@@ -64,8 +64,13 @@ set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEO
 add_test(NAME firebird.arret COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" arreter "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.arret PROPERTIES FIXTURES_CLEANUP firebird)
 # One end-to-end case: a script of tests/bout-en-bout with the build, the architecture and its arguments.
+# The script has the case's deadline less 15 s: past it, tests/outils/borner says what it waited
+# for and ends what it left running, before ctest would kill the script alone.
 function(ajouter_bout_en_bout test delai script)
-    add_test(NAME "${test}" COMMAND "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/${script}" "${CMAKE_BINARY_DIR}" ${ARGN})
+    math(EXPR delai_script "${delai} - 15")
+    add_test(NAME "${test}"
+             COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/borner" "${CMAKE_BINARY_DIR}" ${delai_script} "${test}"
+                     "${CMAKE_SOURCE_DIR}/tests/bout-en-bout/${script}" "${CMAKE_BINARY_DIR}" ${ARGN})
     set_tests_properties("${test}" PROPERTIES
         FIXTURES_REQUIRED "wine;firebird" RESOURCE_LOCK wine LABELS bout_en_bout SKIP_RETURN_CODE ${SAUTE}
         TIMEOUT ${delai})

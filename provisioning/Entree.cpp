@@ -161,6 +161,24 @@ bool EntreeComplete(const std::string& octets)
            reglages.motDePasseCompte;
 }
 
+LectureEntree::~LectureEntree()
+{
+    EffacerSecret(octets);
+}
+
+bool AttendreEntree(LectureEntree& lecture, std::unique_lock<std::mutex>& garde,
+                    std::chrono::steady_clock::time_point echeance)
+{
+    bool complete = false;
+    lecture.avance.wait_until(garde, echeance, [&] {
+        std::string recu(lecture.octets, 0, lecture.lus);
+        const EffaceurSecret effaceur{recu};
+        complete = EntreeComplete(recu);
+        return lecture.finie || complete;
+    });
+    return complete;
+}
+
 std::string LigneEntreeIllisible(const ErreurEntree& erreur)
 {
     return "  -- Entrée standard illisible, ligne " + std::to_string(erreur.ligne) + " : " + erreur.raison;

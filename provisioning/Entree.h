@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,3 +39,23 @@ bool EntreeComplete(const std::string& octets);
 
 // The log line of an unreadable input.
 std::string LigneEntreeIllisible(const ErreurEntree& erreur);
+
+// Standard input as a reader thread fills it with the platform's blocking read, shared with the
+// run that waits for it: a reader still blocked at the deadline is left behind.
+struct LectureEntree {
+    std::mutex verrou;
+    std::condition_variable avance;
+    std::string octets = std::string(TailleMaximaleEntree + 1, '\0');  // sized once: no copies behind
+    size_t lus = 0;
+    bool finie = false;
+    std::optional<unsigned long> erreur;  // the system's error code of a read that failed
+    bool abandonnee = false;              // the run has taken its bytes: wipe whatever comes later
+
+    ~LectureEntree();
+};
+
+// Waits, holding the lock, until the input has ended, or its whole lines give both settings, or
+// the deadline passes; true when both settings have come. What the reader took before the wait
+// began counts too: it notified nobody.
+bool AttendreEntree(LectureEntree& lecture, std::unique_lock<std::mutex>& garde,
+                    std::chrono::steady_clock::time_point echeance);

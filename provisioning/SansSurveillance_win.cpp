@@ -188,21 +188,6 @@ std::string LigneDate(const Options& options)
 // How long standard input may take to end, when both settings have not come before.
 constexpr std::chrono::seconds DelaiEntree{30};
 
-// Standard input as a reader thread fills it: a blocking read, on whatever handle (pipe, file,
-// socket), is the only way that works on all of them; the run waits for it with a deadline.
-// Shared, since a reader still blocked at the deadline is left behind.
-struct LectureEntree {
-    std::mutex verrou;
-    std::condition_variable avance;
-    std::string octets = std::string(TailleMaximaleEntree + 1, '\0');  // sized once: no copies behind
-    size_t lus = 0;
-    bool finie = false;
-    std::optional<DWORD> erreur;
-    bool abandonnee = false;  // the run has taken its bytes: wipe whatever comes later
-
-    ~LectureEntree() { SecureZeroMemory(octets.data(), octets.size()); }
-};
-
 void Lire(HANDLE entree, std::shared_ptr<LectureEntree> lecture)
 {
     for (;;) {
@@ -249,19 +234,13 @@ std::optional<std::string> LireEntreeStandard(std::string& octets)
     if (!entree || entree == INVALID_HANDLE_VALUE || GetConsoleMode(entree, &mode))
         return std::nullopt;
     auto lecture = std::make_shared<LectureEntree>();
+    // A blocking read, on whatever handle (pipe, file, socket), is the only way that works on all
+    // of them: a thread of its own reads, the run waits for it with a deadline.
     std::thread lecteur(Lire, entree, lecture);
     std::unique_lock<std::mutex> garde(lecture->verrou);
-    const auto echeance = std::chrono::steady_clock::now() + DelaiEntree;
-    bool complete = false;
-    while (!lecture->finie && !complete) {
-        if (lecture->avance.wait_until(garde, echeance) == std::cv_status::timeout && !lecture->finie)
-            break;
-        std::string recu(lecture->octets, 0, lecture->lus);
-        const EffaceurSecret effaceur{recu};
-        complete = EntreeComplete(recu);
-    }
+    const bool complete = AttendreEntree(*lecture, garde, std::chrono::steady_clock::now() + DelaiEntree);
     const bool finie = lecture->finie;
-    const std::optional<DWORD> erreur = lecture->erreur;
+    const std::optional<unsigned long> erreur = lecture->erreur;
     octets.reserve(lecture->lus);
     octets.assign(lecture->octets, 0, lecture->lus);
     SecureZeroMemory(lecture->octets.data(), lecture->octets.size());
@@ -273,7 +252,7 @@ std::optional<std::string> LireEntreeStandard(std::string& octets)
     else
         lecteur.detach();
     if (erreur)
-        return "  -- Entrée standard illisible : " + MessageSysteme(*erreur);
+        return "  -- Entrée standard illisible : " + MessageSysteme(static_cast<DWORD>(*erreur));
     if (!finie && !complete)
         return "  -- Entrée standard illisible : non terminée après 30 s (fermez-la après les réglages)";
     return std::nullopt;

@@ -137,6 +137,11 @@ LRESULT BoutonPlat::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
     case BM_CLICK:
         Cliquer();
         return 0;
+    case BM_GETSTATE:
+        // The press and the hover are this subclass's own: say them as a button would, for
+        // screen readers and whoever reads the button's state.
+        return (ParDefaut(message, wParam, lParam) & ~(BST_PUSHED | BST_HOT)) | (enfonce_ ? BST_PUSHED : 0) |
+               (survole_ ? BST_HOT : 0);
     case WM_MOUSEMOVE:
         Survoler(true);
         return 0;

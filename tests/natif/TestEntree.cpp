@@ -1,5 +1,7 @@
 // The settings given on standard input: what is read, and each way an input is refused.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -126,6 +128,64 @@ TEST(LireEntree, JusquA64KioCEstAdmis)
     EXPECT_FALSE(LireEntree(debut + std::string(TailleMaximaleEntree - debut.size(), 'v'), r).has_value());
     ASSERT_TRUE(r.motDePasseCompte.has_value());
     EXPECT_EQ(r.motDePasseCompte->size(), TailleMaximaleEntree - debut.size());
+}
+
+// The wait for standard input that its writer keeps open. The reader thread may take the
+// settings before the run starts waiting, and then notifies nobody: they must count all the same
+// (a launcher that wrote both at once was kept 30 s, then refused with 1008).
+struct CasAttente {
+    const char* nom;
+    std::string avant;   // taken by the reader before the wait
+    std::string pendant; // taken during the wait, with a notification
+    bool finie;          // the input's end came
+    bool complete;
+};
+
+TEST(AttendreEntree, CeQuiEstArriveAvantCompteAussi)
+{
+    const std::string deux = "MotDePasseAdministrateur=a\r\nMotDePasseCompte=b\r\n";
+    const std::vector<CasAttente> cas = {
+        {"les deux avant l'attente", deux, "", false, true},
+        {"les deux pendant", "", deux, false, true},
+        {"un avant, l'autre pendant", "MotDePasseAdministrateur=a\r\n", "MotDePasseCompte=b\r\n", false, true},
+        {"la fin sans les deux", "MotDePasseCompte=b\r\n", "", true, false},
+    };
+    for (const CasAttente& c : cas) {
+        SCOPED_TRACE(c.nom);
+        LectureEntree lecture;
+        c.avant.copy(lecture.octets.data(), c.avant.size());
+        lecture.lus = c.avant.size();
+        lecture.finie = c.finie && c.pendant.empty();
+        std::thread lecteur([&] {
+            if (c.pendant.empty())
+                return;
+            const std::lock_guard<std::mutex> garde(lecture.verrou);
+            c.pendant.copy(lecture.octets.data() + lecture.lus, c.pendant.size());
+            lecture.lus += c.pendant.size();
+            lecture.avance.notify_one();
+        });
+        const auto debut = std::chrono::steady_clock::now();
+        bool complete = false;
+        {
+            std::unique_lock<std::mutex> garde(lecture.verrou);
+            complete = AttendreEntree(lecture, garde, debut + std::chrono::seconds(20));
+        }
+        lecteur.join();
+        EXPECT_EQ(complete, c.complete);
+        EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10)) << "attendu jusqu'au délai";
+    }
+}
+
+TEST(AttendreEntree, SansRienLeDelaiEstTenu)
+{
+    LectureEntree lecture;
+    const std::string un = "MotDePasseCompte=b\r\n";
+    un.copy(lecture.octets.data(), un.size());
+    lecture.lus = un.size();
+    const auto debut = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> garde(lecture.verrou);
+    EXPECT_FALSE(AttendreEntree(lecture, garde, debut + std::chrono::milliseconds(300)));
+    EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(300));
 }
 
 }  // namespace

@@ -185,26 +185,49 @@ static BOOL CALLBACK FermerInfoBulle(HWND hwnd, LPARAM processId)
 void ProgrammeLance::Cliquer(int id) const
 {
     AuPremierPlan();
+    const HWND controle = Controle(id);
     RECT rc;
-    GetWindowRect(Controle(id), &rc);
+    GetWindowRect(controle, &rc);
     const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     SetCursorPos(centre.x, centre.y);
     // A tooltip left by the previous click may stand over the target: a hand would move it away.
     AttendreQue([&] {
         EnumWindows(FermerInfoBulle, static_cast<LPARAM>(processus_.Id()));
-        return WindowFromPoint(centre) == Controle(id);
+        return WindowFromPoint(centre) == controle;
     }, std::chrono::seconds(10));
-    // Move, press and release in one go, so that the buttons act where the pointer is.
-    INPUT clic[3]{};
-    for (INPUT& entree : clic) {
-        entree.type = INPUT_MOUSE;
-        entree.mi.dx = MulDiv(centre.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        entree.mi.dy = MulDiv(centre.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    // Press, see the press taken (a button pushed, an entry focused), then release, as a hand
+    // does: a press that the program does not take fails here, and says so, instead of a
+    // release that lands elsewhere.
+    Souris(centre, MOUSEEVENTF_LEFTDOWN);
+    const bool pris = AttendreQue([&] { return MontreLAppui(controle); }, std::chrono::seconds(10));
+    if (!pris) {
+        // Let go away from any control, so that the next test starts with the button up.
+        Souris(POINT{rc.right + 300, rc.bottom + 200}, MOUSEEVENTF_LEFTUP);
+        throw std::runtime_error("le contrôle " + std::to_string(id) +
+                                 " ne montre pas l'appui du bouton de la souris après 10 s");
     }
-    clic[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    clic[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    clic[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, clic, sizeof(INPUT));
+    Souris(centre, MOUSEEVENTF_LEFTUP);
+}
+
+bool ProgrammeLance::MontreLAppui(HWND controle) const
+{
+    wchar_t classe[32] = {};
+    GetClassNameW(controle, classe, 32);
+    if (_wcsicmp(classe, WC_BUTTONW) != 0)
+        return Focus() == controle;
+    DWORD_PTR etat = 0;
+    return SendMessageTimeoutW(controle, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &etat) && (etat & BST_PUSHED);
+}
+
+void Souris(POINT point, DWORD bouton)
+{
+    // The move and the button in one input, so that the button acts where the pointer is.
+    INPUT entree{};
+    entree.type = INPUT_MOUSE;
+    entree.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    entree.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    entree.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | bouton;
+    SendInput(1, &entree, sizeof entree);
 }
 
 void ProgrammeLance::Touches(const std::vector<std::pair<WORD, bool>>& touches) const

@@ -37,6 +37,7 @@ public:
 
 private:
     void AuPremierPlan() const;
+    bool MontreLAppui(HWND controle) const;
 
     ProcessusEnfant processus_;
     HWND fenetre_ = nullptr;
@@ -47,6 +48,8 @@ std::wstring TexteFenetre(HWND hwnd);
 HWND FenetreDuProcessus(DWORD processId, const wchar_t* classe);
 // A new bitmap holding what the screen shows in the rectangle; the caller deletes it.
 HBITMAP CopierEcran(const RECT& rc);
+// Real mouse input: the pointer moved to the point, with a button's press or release.
+void Souris(POINT point, DWORD bouton);
 // Real key input to whatever window has the keyboard focus.
 void EnvoyerTouches(const std::vector<std::pair<WORD, bool>>& touches);
 // Whether the control shows on screen exactly this icon drawn on its background.

@@ -64,20 +64,9 @@ std::wstring Classe(HWND hwnd)
 // Presses the left button over the control, then moves off it and lets go: no click.
 void EnfoncerSansCliquer(const RECT& rc, const std::function<void()>& pendant)
 {
-    const auto entree = [](LONG x, LONG y, DWORD drapeaux) {
-        INPUT e{};
-        e.type = INPUT_MOUSE;
-        e.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        e.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        e.mi.dwFlags = drapeaux | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        return e;
-    };
-    INPUT appui[2] = {entree((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, 0),
-                      entree((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, MOUSEEVENTF_LEFTDOWN)};
-    SendInput(2, appui, sizeof(INPUT));
+    Souris(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, MOUSEEVENTF_LEFTDOWN);
     pendant();
-    INPUT relache[2] = {entree(rc.right + 200, rc.bottom + 150, 0), entree(rc.right + 200, rc.bottom + 150, MOUSEEVENTF_LEFTUP)};
-    SendInput(2, relache, sizeof(INPUT));
+    Souris(POINT{rc.right + 200, rc.bottom + 150}, MOUSEEVENTF_LEFTUP);
 }
 
 TEST(Accessibilite, LesBoutonsPlatsSontDesBoutonsDeWindows)
@@ -141,13 +130,18 @@ TEST(Accessibilite, UnClicLaisseLeFocusOuIlEtait)
         GetGUIThreadInfo(GetWindowThreadProcessId(p.fenetre(), nullptr), &info);
         return info.hwndCapture;
     };
+    const auto etat = [&] { return SendMessageW(p.Controle(IdBoutonQuitter), BM_GETSTATE, 0, 0); };
     bool enfonce = false;
+    LRESULT etatPendant = 0;
     HWND pendant = nullptr;
     EnfoncerSansCliquer(quitter, [&] {
         enfonce = AttendreQue([&] { return capture() == p.Controle(IdBoutonQuitter); }, std::chrono::seconds(5));
+        etatPendant = etat();
         pendant = p.Focus();
     });
     EXPECT_TRUE(enfonce) << "le bouton n'a pas été enfoncé";
+    EXPECT_TRUE(etatPendant & BST_PUSHED) << "le bouton enfoncé ne le dit pas";
+    ASSERT_TRUE(AttendreQue([&] { return !(etat() & BST_PUSHED); })) << "le bouton relâché se dit encore enfoncé";
     EXPECT_EQ(pendant, p.Controle(IdCheckBox1)) << "le bouton enfoncé a pris le focus";
     ASSERT_TRUE(AttendreQue([&] { return p.Focus() == p.Controle(IdCheckBox1); }));
     EXPECT_TRUE(p.EnVie()) << "relâché hors du bouton, Quitter a quand même agi";
