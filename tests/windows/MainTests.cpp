@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Diagnostic.h"
+#include "OutilsFenetre.h"
 #include "OutilsTest.h"
 
 namespace {
@@ -20,8 +21,8 @@ class RapportDEchec : public ::testing::EmptyTestEventListener {
         signale_ = true;
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string nom = test ? std::string(test->test_suite_name()) + "." + test->name() : "hors-test";
-        std::printf("--- Rapport d'échec (%s)\n%s%s---\n", nom.c_str(), Diagnostiquer(nom).c_str(),
-                    CeQueLesFigurantsOntVu().c_str());
+        std::printf("--- Rapport d'échec (%s)\n%s%s%s---\n", nom.c_str(), Diagnostiquer(nom).c_str(),
+                    ProgrammeLance::EtatDesProgrammes().c_str(), CeQueLesFigurantsOntVu().c_str());
         std::fflush(stdout);
     }
 

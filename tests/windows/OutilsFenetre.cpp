@@ -88,7 +88,28 @@ ProgrammeLance::ProgrammeLance()
     WaitForInputIdle(processus_.Poignee(), 30000);
     AttendreQue([&] { return (fenetre_ = FenetreDuProcessus(processus_.Id(), L"TForm1")) != nullptr; });
     if (!fenetre_)
-        throw std::runtime_error("la fenêtre de CreationTALV.exe n'apparaît pas");
+        throw std::runtime_error("la fenêtre de CreationTALV.exe n'apparaît pas ; le programme : " + processus_.Etat());
+    Programmes().push_back(this);
+}
+
+ProgrammeLance::~ProgrammeLance()
+{
+    std::erase(Programmes(), this);
+}
+
+std::vector<const ProgrammeLance*>& ProgrammeLance::Programmes()
+{
+    static std::vector<const ProgrammeLance*> programmes;
+    return programmes;
+}
+
+std::string ProgrammeLance::EtatDesProgrammes()
+{
+    std::string texte;
+    for (const ProgrammeLance* programme : Programmes())
+        texte += "CreationTALV.exe, processus " + std::to_string(programme->ProcessId()) + " : " +
+                 programme->processus_.Etat() + "\n";
+    return texte;
 }
 
 struct ChercheControle {
@@ -204,7 +225,8 @@ void ProgrammeLance::Cliquer(int id) const
         // Let go away from any control, so that the next test starts with the button up.
         Souris(POINT{rc.right + 300, rc.bottom + 200}, MOUSEEVENTF_LEFTUP);
         throw std::runtime_error("le contrôle " + std::to_string(id) +
-                                 " ne montre pas l'appui du bouton de la souris après 10 s");
+                                 " ne montre pas l'appui du bouton de la souris après 10 s ; le programme : " +
+                                 processus_.Etat());
     }
     Souris(centre, MOUSEEVENTF_LEFTUP);
 }

@@ -12,6 +12,7 @@
 class ProgrammeLance {
 public:
     ProgrammeLance();
+    ~ProgrammeLance();
     ProgrammeLance(const ProgrammeLance&) = delete;
     ProgrammeLance& operator=(const ProgrammeLance&) = delete;
 
@@ -35,7 +36,11 @@ public:
     void AppuyerAvecAlt(WORD touche) const;
     void DonnerFocus(int id) const;
 
+    // Each program still launched by this test process, alive or how it ended: a failure's report.
+    static std::string EtatDesProgrammes();
+
 private:
+    static std::vector<const ProgrammeLance*>& Programmes();
     void AuPremierPlan() const;
     bool MontreLAppui(HWND controle) const;
 

@@ -94,6 +94,19 @@ bool ProcessusEnfant::EnVie() const
     return processus_ && WaitForSingleObject(processus_, 0) == WAIT_TIMEOUT;
 }
 
+std::string ProcessusEnfant::Etat() const
+{
+    if (!processus_)
+        return "jamais démarré";
+    if (EnVie())
+        return "en vie";
+    DWORD code = 0;
+    GetExitCodeProcess(processus_, &code);
+    char texte[64];
+    std::snprintf(texte, sizeof texte, "terminé, code %lu (0x%08lX)", code, code);
+    return texte;
+}
+
 bool ProcessusEnfant::Attendre(unsigned long& code, std::chrono::milliseconds delai) const
 {
     if (!processus_ || WaitForSingleObject(processus_, static_cast<DWORD>(delai.count())) != WAIT_OBJECT_0)

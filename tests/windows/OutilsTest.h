@@ -34,6 +34,8 @@ public:
     unsigned long Id() const { return id_; }
     void* Poignee() const { return processus_; }
     bool EnVie() const;
+    // "en vie", or how it ended: its exit code, for a failure's report.
+    std::string Etat() const;
     // Waits until it ends or the deadline passes; true, with its exit code, when it ended.
     bool Attendre(unsigned long& code, std::chrono::milliseconds delai = std::chrono::seconds(60)) const;
 
