@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <stdexcept>
 
+#include "Diagnostic.h"
 #include "Identifiants.h"
 #include "OutilsTest.h"
 
@@ -216,29 +218,42 @@ void ProgrammeLance::Cliquer(int id) const
         EnumWindows(FermerInfoBulle, static_cast<LPARAM>(processus_.Id()));
         return WindowFromPoint(centre) == controle;
     }, std::chrono::seconds(10));
-    // Press, see the press taken (a button pushed, an entry focused), then release, as a hand
-    // does: a press that the program does not take fails here, and says so, instead of a
-    // release that lands elsewhere.
+    // Press, see the press taken (the control holds the mouse), then release, as a hand does: a
+    // press that the program does not take fails here, and says so, instead of a release that
+    // lands elsewhere.
     Souris(centre, MOUSEEVENTF_LEFTDOWN);
     const bool pris = AttendreQue([&] { return MontreLAppui(controle); }, std::chrono::seconds(10));
     if (!pris) {
+        // The state as it is now, before the release and before the program is ended.
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(fenetre_, nullptr), &info);
+        DWORD_PTR etat = 0;
+        SendMessageTimeoutW(controle, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &etat);
+        char details[256];
+        std::snprintf(details, sizeof details,
+                      "fenêtre active du programme %p, focus %p, capture %p, contrôle %p, BM_GETSTATE 0x%lX, "
+                      "sous le centre (%ld,%ld) : %p\n",
+                      static_cast<void*>(info.hwndActive), static_cast<void*>(info.hwndFocus),
+                      static_cast<void*>(info.hwndCapture), static_cast<void*>(controle),
+                      static_cast<unsigned long>(etat), centre.x, centre.y, static_cast<void*>(WindowFromPoint(centre)));
+        const std::string rapport = details + Diagnostiquer("clic-" + std::to_string(id));
         // Let go away from any control, so that the next test starts with the button up.
         Souris(POINT{rc.right + 300, rc.bottom + 200}, MOUSEEVENTF_LEFTUP);
         throw std::runtime_error("le contrôle " + std::to_string(id) +
                                  " ne montre pas l'appui du bouton de la souris après 10 s ; le programme : " +
-                                 processus_.Etat());
+                                 processus_.Etat() + "\n" + rapport);
     }
     Souris(centre, MOUSEEVENTF_LEFTUP);
 }
 
 bool ProgrammeLance::MontreLAppui(HWND controle) const
 {
-    wchar_t classe[32] = {};
-    GetClassNameW(controle, classe, 32);
-    if (_wcsicmp(classe, WC_BUTTONW) != 0)
-        return Focus() == controle;
-    DWORD_PTR etat = 0;
-    return SendMessageTimeoutW(controle, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &etat) && (etat & BST_PUSHED);
+    // A button or an entry takes the mouse's capture as it is pressed: read in the system's own
+    // state, without a message that the program would have to answer in the middle of it.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(fenetre_, nullptr), &info) && info.hwndCapture == controle;
 }
 
 void Souris(POINT point, DWORD bouton)
