@@ -79,8 +79,8 @@ endfunction()
 # case that waits too long says what it waited for.
 set(DELAI_CAS 180)
 # The real servers of every generation: 1.5 (its messages only), 2.1 (1 and 75), 2.5 (15 and 75),
-# 3 and 5 (15, 19, 20).
-set(GENERATIONS_FIREBIRD 1.5 2.1 2.5 3 5)
+# 3, 5 and 6 (15, 19, 20).
+set(GENERATIONS_FIREBIRD 1.5 2.1 2.5 3 5 6)
 foreach(arch IN LISTS ARCHITECTURES)
     # The window: a press, the verdict and the check, for every generation; the question and its
     # replacement for each rule (1.5's messages, 2.5's 75, 3's 19).
