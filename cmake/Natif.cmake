@@ -9,7 +9,8 @@ add_executable(tests_natifs
     tests/natif/TestSansSurveillance.cpp
     tests/natif/TestReglesGsec.cpp
     tests/natif/TestCycleDeVie.cpp
-    tests/natif/TestEntree.cpp)
+    tests/natif/TestEntree.cpp
+    tests/natif/TestFirebirdConf.cpp)
 target_include_directories(tests_natifs PRIVATE tests/natif)
 target_link_libraries(tests_natifs PRIVATE provisioning GTest::gtest_main)
 gtest_discover_tests(tests_natifs TEST_PREFIX "natif.")
@@ -45,7 +46,7 @@ if(CLANGXX)
         CMAKE_ARGS "-DCMAKE_CXX_COMPILER=${CLANGXX}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON)
-    foreach(cible Options Entree Parametres Verdict Securite)
+    foreach(cible Options Entree Parametres Verdict Securite FirebirdConf)
         set(corpus "${CMAKE_BINARY_DIR}/fuzz/corpus/${cible}")
         set(trouvailles "${CMAKE_BINARY_DIR}/fuzz/trouvailles/${cible}")
         add_test(NAME fuzz.${cible}

@@ -86,9 +86,53 @@ std::optional<unsigned long> Lancer(Plateforme& plateforme, const Execution& e, 
 }
 
 // The installation's gsec generation, from its version resource or its security database.
-Generation LireGeneration(Plateforme& plateforme, const Execution& e)
+void LireGeneration(Plateforme& plateforme, Execution& e)
 {
-    return GenerationGsec(plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier)), e.fichier);
+    const std::optional<VersionProgramme> version = plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier));
+    e.generation = GenerationGsec(version, e.fichier);
+    e.majeure = version ? version->majeure : 0;
+}
+
+// Firebird 3 and later: which clients the server admits, by its own firebird.conf. Clients older
+// than 3 log in only through Legacy_Auth, and find only the accounts of Legacy_UserManager.
+void LireClientsAdmis(Plateforme& plateforme, Execution& e, Suivi& suivi)
+{
+    if (e.generation != Generation::Firebird3)
+        return;
+    suivi.Ajouter("Détermination des clients admis par le serveur");
+    const AccesFichiers acces{
+        [&](const std::string& chemin) { return plateforme.LireFichier(chemin); },
+        [&](const std::string& repertoire, const std::string& motif) { return plateforme.ListerFichiers(repertoire, motif); }};
+    const LectureFirebirdConf lecture = LireFirebirdConf(e.repertoire, e.majeure, acces);
+    if (!lecture.present)
+        suivi.Ajouter("  -- firebird.conf introuvable : le serveur prend ses réglages par défaut");
+    for (const std::string& remarque : lecture.remarques)
+        suivi.Ajouter(remarque);
+    e.anciensClientsAdmis = AdmetAnciensClients(lecture.reglages);
+    e.placeLegacy = PlaceLegacyUserManager(lecture.reglages);
+    if (!e.anciensClientsAdmis) {
+        suivi.Ajouter("  -- Le serveur n'admet que les clients de Firebird 3 et plus");
+        return;
+    }
+    suivi.Ajouter("  -- Le serveur admet aussi les clients antérieurs à Firebird 3 (Legacy_Auth)");
+}
+
+// The legacy user manager keeps a DES hash, as gsec 1.5 to 2.5 did, and no tool warns.
+void AvertirHuitOctets(const Execution& e, Suivi& suivi)
+{
+    if (e.anciensClientsAdmis && e.placeLegacy != PlaceGestionnaireLegacy::Absent && e.motDePasseCompte.size() > 8)
+        suivi.Ajouter("  -- Les clients antérieurs à Firebird 3 ne compteront que les 8 premiers octets du mot de "
+                      "passe du compte (Legacy_UserManager)");
+}
+
+// A run that made the account for new clients only, where old ones are admitted too.
+unsigned long CodeFinal(const Execution& e, Suivi& suivi)
+{
+    if (!e.anciensClientsAdmis || e.placeLegacy != PlaceGestionnaireLegacy::Absent)
+        return 0;
+    suivi.Ajouter("  -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
+                  "Legacy_UserManager au réglage UserManager de firebird.conf");
+    return CodeAnciensClientsSansCompte;
 }
 
 // Copies rather than moves: a short string's move leaves its characters in the source.
@@ -161,6 +205,8 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
 
     if (!TrouverInstallation(plateforme, e, suivi))
         return execution;
+    LireGeneration(plateforme, e);
+    LireClientsAdmis(plateforme, e, suivi);
 
     suivi.Ajouter("Exécution de la commande de création de l'utilisateur TALV");
     LectureReglage motDePasseCompte = plateforme.LireReglage(ReglageMotDePasseCompte);
@@ -192,8 +238,7 @@ std::unique_ptr<Execution> DemarrerConfiguration(Plateforme& plateforme,
         return execution;
     }
 
-    // Asked only now: version.dll is loaded for a launch, not at start.
-    e.generation = LireGeneration(plateforme, e);
+    AvertirHuitOctets(e, suivi);
     if (const std::optional<unsigned long> echec = Lancer(plateforme, e, OperationGsec::Ajout, suivi)) {
         e.aboutissement = *echec == CodeValeurRefusee ? Aboutissement::ValeurRefusee : Aboutissement::LancementImpossible;
         return execution;
@@ -326,7 +371,7 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
     suivi.Ajouter(LigneSeConnecte);
     if (e.etape == Etape::VerificationCompteExistant)
         suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
-    return {Suite::Genre::Terminer, 0};
+    return {Suite::Genre::Terminer, CodeFinal(e, suivi)};
 }
 
 unsigned long OutilSansFin(const Execution& e, Suivi& suivi)
@@ -365,6 +410,7 @@ public:
     {
         return plateforme_.ListerFichiers(repertoire, motif);
     }
+    std::optional<std::string> LireFichier(const std::string& chemin) override { return plateforme_.LireFichier(chemin); }
     unsigned PageCodeAnsi() override { return plateforme_.PageCodeAnsi(); }
     bool ExisteEnAnsi(const std::string& texte) override { return plateforme_.ExisteEnAnsi(texte); }
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override
@@ -473,7 +519,7 @@ unsigned long UneVerification(Plateforme& plateforme, Suivi& suivi)
     // Logged in as the account itself: gsec takes its password from ISC_PASSWORD.
     e.identification.utilisateur = NomCompte;
     e.identification.motDePasse = e.motDePasseCompte;
-    e.generation = LireGeneration(plateforme, e);
+    LireGeneration(plateforme, e);
     std::optional<FinOutil> fin;
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Verification, suivi, fin))
@@ -505,7 +551,7 @@ unsigned long UneSuppression(Plateforme& plateforme, Suivi& suivi)
     e.identification.utilisateur = UtilisateurParDefaut;
     if (!LireReglageSansDemande(plateforme, ReglageMotDePasseAdministrateur, e.identification.motDePasse, suivi))
         return CodeReglageNonEnregistre;
-    e.generation = LireGeneration(plateforme, e);
+    LireGeneration(plateforme, e);
     std::optional<FinOutil> fin;
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Suppression, suivi, fin))

@@ -6,6 +6,7 @@
 
 #include "CommandeGsec.h"
 #include "Commun.h"
+#include "FirebirdConf.h"
 #include "Plateforme.h"
 #include "ReglesGsec.h"
 
@@ -35,6 +36,11 @@ struct Execution {
     std::string repertoire;
     std::string fichier;
     Generation generation = Generation::Firebird3;
+    unsigned majeure = 0;  // gsec's major version, 0 when it has no version resource
+    // Firebird 3 and later: the server admits clients older than 3 too (firebird.conf), and where
+    // its legacy user manager, the only one they log in through, stands.
+    bool anciensClientsAdmis = false;
+    PlaceGestionnaireLegacy placeLegacy = PlaceGestionnaireLegacy::Absent;
     Identification identification;
     std::string motDePasseCompte;
     Etape etape = Etape::Ajout;
@@ -92,6 +98,7 @@ inline constexpr unsigned long CodeJournalInaccessible = 1007;
 inline constexpr unsigned long CodeEntreeIllisible = 1008;
 inline constexpr unsigned long CodeValeurRefusee = 1009;
 inline constexpr unsigned long CodeConnexionRefusee = 1010;
+inline constexpr unsigned long CodeAnciensClientsSansCompte = 1011;
 
 // A run's outcome as the unattended mode's exit code; the tool's own code once it has ended.
 unsigned long CodeDeSortie(Aboutissement aboutissement, unsigned long codeOutil);

@@ -104,5 +104,7 @@ std::string TexteUsage()
            "1009 : une valeur que gsec recevrait changée (une espace pour Firebird 1.5 à 2.5, un caractère hors de "
            "la page de code ANSI), rien n'est exécuté\r\n"
            "1010 : TALV ne se connecte pas avec le mot de passe de la configuration (créé ou modifié ; "
-           "/verifier : absent, ou un autre mot de passe)\r\n";
+           "/verifier : absent, ou un autre mot de passe)\r\n"
+           "1011 : TALV créé pour les clients de Firebird 3 et plus, mais le serveur admet aussi des clients plus "
+           "anciens et n'a pas Legacy_UserManager, où seul il pourrait les créer pour eux\r\n";
 }

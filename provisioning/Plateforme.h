@@ -42,6 +42,8 @@ public:
     virtual ValeurRegistre LireValeurInstallation() = 0;
     // The names of the files (not directories) of a directory that match a wildcard ("*.fdb").
     virtual std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) = 0;
+    // A text file's bytes; nothing when it cannot be read.
+    virtual std::optional<std::string> LireFichier(const std::string& chemin) = 0;
     // The ANSI code page, in which gsec's narrow main receives its command line and environment.
     virtual unsigned PageCodeAnsi() = 0;
     // True when the text reaches a program of the ANSI code page unchanged: no character missing

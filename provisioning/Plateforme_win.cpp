@@ -209,6 +209,25 @@ std::vector<std::string> PlateformeWindows::ListerFichiers(const std::string& re
     return noms;
 }
 
+std::optional<std::string> PlateformeWindows::LireFichier(const std::string& chemin)
+{
+    const HANDLE ouvert = CreateFileW(Utf16(chemin).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ouvert == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const Handle fichier(ouvert);
+    LARGE_INTEGER taille{};
+    // A configuration file is small: anything larger is not one.
+    if (!GetFileSizeEx(fichier.get(), &taille) || taille.QuadPart > 16 * 1024 * 1024)
+        return std::nullopt;
+    std::string octets(static_cast<size_t>(taille.QuadPart), '\0');
+    DWORD lus = 0;
+    if (!octets.empty() && (!ReadFile(fichier.get(), octets.data(), static_cast<DWORD>(octets.size()), &lus, nullptr)))
+        return std::nullopt;
+    octets.resize(lus);
+    return octets;
+}
+
 unsigned PlateformeWindows::PageCodeAnsi()
 {
     return GetACP();

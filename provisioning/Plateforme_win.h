@@ -47,6 +47,7 @@ public:
 
     ValeurRegistre LireValeurInstallation() override;
     std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override;
+    std::optional<std::string> LireFichier(const std::string& chemin) override;
     unsigned PageCodeAnsi() override;
     bool ExisteEnAnsi(const std::string& texte) override;
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override;

@@ -11,6 +11,7 @@ public:
     explicit Liste(std::vector<std::string> noms) : noms_(std::move(noms)) {}
     ValeurRegistre LireValeurInstallation() override { return {}; }
     std::vector<std::string> ListerFichiers(const std::string&, const std::string&) override { return noms_; }
+    std::optional<std::string> LireFichier(const std::string&) override { return std::nullopt; }
     unsigned PageCodeAnsi() override { return 1252; }
     bool ExisteEnAnsi(const std::string&) override { return true; }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return std::nullopt; }

@@ -68,6 +68,15 @@ public:
         }
         return noms;
     }
+    // Text files by full path; read only to learn the server's settings: not journaled.
+    std::map<std::string, std::string> textes;
+    std::optional<std::string> LireFichier(const std::string& chemin) override
+    {
+        const auto trouve = textes.find(chemin);
+        if (trouve == textes.end())
+            return std::nullopt;
+        return trouve->second;
+    }
     unsigned PageCodeAnsi() override { return pageCode; }
     bool ExisteEnAnsi(const std::string& texte) override
     {

@@ -38,9 +38,11 @@ void Installation2(FaussePlateforme& p)
     p.fichiers = {Rep + "\\security2.fdb"};
 }
 
-// The journal of a run that finds Rep and security2.fdb, up to the account setting's reading,
-// followed by what comes next.
-std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::string> suite)
+// The journal of a run that finds Rep and security2.fdb, then what it reads of the server's
+// settings (a gsec of 3.0 or later), up to the account setting's reading, followed by what comes
+// next.
+std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::string> suite,
+                                          std::vector<std::string> admis = {})
 {
     std::vector<std::string> journal;
     if (parDefaut)
@@ -49,8 +51,9 @@ std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::strin
                    {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
                     ">   -- Firebird est installé dans : " + Rep,
                     "> Détermination de la version du fichier sécurité", Liste,
-                    ">   -- Le fichier sécurité est : security2.fdb",
-                    "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte"});
+                    ">   -- Le fichier sécurité est : security2.fdb"});
+    journal.insert(journal.end(), admis.begin(), admis.end());
+    journal.insert(journal.end(), {"> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte"});
     journal.insert(journal.end(), suite.begin(), suite.end());
     return journal;
 }
@@ -74,6 +77,14 @@ std::string HorsAnsi(const std::string& quoi)
     return ">   -- " + quoi + " : un de ses caractères n'existe pas dans la page de code ANSI de Windows (1252)";
 }
 const std::string Fin = "> Fin de la configuration";
+// Firebird 3 and later: the server's firebird.conf read before the launch.
+const std::string Admis = "> Détermination des clients admis par le serveur";
+const std::string SansConf = ">   -- firebird.conf introuvable : le serveur prend ses réglages par défaut";
+const std::string Nouveaux = ">   -- Le serveur n'admet que les clients de Firebird 3 et plus";
+const std::string Anciens = ">   -- Le serveur admet aussi les clients antérieurs à Firebird 3 (Legacy_Auth)";
+const std::string HuitOctets = ">   -- Les clients antérieurs à Firebird 3 ne compteront que les 8 premiers octets du mot de "
+                               "passe du compte (Legacy_UserManager)";
+const std::string ConfAnciens = "AuthServer = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled\nUserManager = ";
 
 std::vector<Route> Routes()
 {
@@ -86,7 +97,7 @@ std::vector<Route> Routes()
          {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : D:\\FB3\\",
           "> Détermination de la version du fichier sécurité", "lister D:\\FB3\\ security*.fdb",
-          ">   -- Le fichier sécurité est : security3.fdb",
+          ">   -- Le fichier sécurité est : security3.fdb", Admis, SansConf, Nouveaux,
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer D:\\FB3\\gsec.exe | -DATABASE \"localhost:D:\\FB3\\security3.fdb\" -user \"Jean Dupont\" "
           "-add TALV -pw SECRETS | ISC_PASSWORD=",
@@ -125,9 +136,31 @@ std::vector<Route> Routes()
              p.version = VersionProgramme{3, 0};
              p.reponses = {"mot \"de\" passe\\", "AB CD"};
          },
-         JusquAuLancement(true, {DemandeAdmin, DemandeCompte,
-                                 Lancement("SYSDBA", "\"AB CD\"", "mot \"de\" passe\\"),
-                                 Execute, Fin})},
+         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, Lancement("SYSDBA", "\"AB CD\"", "mot \"de\" passe\\"),
+                                 Execute, Fin},
+                          {Admis, SansConf, Nouveaux})},
+        // Old clients admitted: the legacy manager keeps 8 bytes of a longer password, and says
+        // nothing; the run does. A line the server would refuse is said, the rest read.
+        {"anciens_clients_huit_octets", true,
+         [](FaussePlateforme& p) {
+             Installation2(p);
+             p.version = VersionProgramme{5, 0};
+             p.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "NEUFOCTET"}};
+             p.textes[Rep + "\\firebird.conf"] = ConfAnciens + "Legacy_UserManager, Srp\nWireCrypt = \"x\" y\n";
+         },
+         JusquAuLancement(true, {HuitOctets, Lancement("SYSDBA", "NEUFOCTET", "masterkey"), Execute, Fin},
+                          {Admis,
+                           ">   -- firebird.conf : ligne 4 : le serveur refuserait cette ligne, elle est ignorée : "
+                           "WireCrypt = \"x\" y",
+                           Anciens})},
+        {"anciens_clients_huit_octets_au_plus", true,
+         [](FaussePlateforme& p) {
+             Installation2(p);
+             p.version = VersionProgramme{3, 0};
+             p.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "HUITOCTE"}};
+             p.textes[Rep + "\\firebird.conf"] = ConfAnciens + "Srp, Legacy_UserManager\n";
+         },
+         JusquAuLancement(true, {Lancement("SYSDBA", "HUITOCTE", "masterkey"), Execute, Fin}, {Admis, Anciens})},
         // gsec 1.5 to 2.5 would cut the account's password at its first space.
         {"espace_refusee_avant_firebird3", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"mot de passe", "AB CD"}; },

@@ -67,6 +67,28 @@ std::vector<Cas> Tous()
          false, 0, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", ">   gsec : ligne 1",
           ">   gsec : ligne 2", LigneVerification, Verification, Attente, SeConnecte}},
+        // Old clients admitted, but no legacy user manager: made for new clients only, never 0.
+        {"anciens_clients_sans_legacy_usermanager",
+         [](FaussePlateforme& p) {
+             Complete(p);
+             p.textes[Rep + "\\firebird.conf"] = "AuthServer = Srp256, Legacy_Auth\nWireCrypt = Enabled\n";
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+         },
+         false, 1011, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, SeConnecte,
+          ">   -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez Legacy_UserManager au "
+          "réglage UserManager de firebird.conf"}},
+        // The same where the wire must be encrypted: old clients cannot come, nothing to say.
+        {"anciens_clients_refuses_par_le_chiffrement",
+         [](FaussePlateforme& p) {
+             Complete(p);
+             p.textes[Rep + "\\firebird.conf"] = "AuthServer = Srp256, Legacy_Auth\n";
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+         },
+         false, 0, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, SeConnecte}},
         {"cree_mais_ne_se_connecte_pas",
          [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {}}, {15, {"unable to open database"}}}; }, false, 1010,
          "",

@@ -58,6 +58,7 @@ public:
     {
         return reel_.ListerFichiers(repertoire, motif);
     }
+    std::optional<std::string> LireFichier(const std::string& chemin) override { return reel_.LireFichier(chemin); }
     unsigned PageCodeAnsi() override { return reel_.PageCodeAnsi(); }
     bool ExisteEnAnsi(const std::string& texte) override { return reel_.ExisteEnAnsi(texte); }
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override

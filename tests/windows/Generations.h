@@ -97,6 +97,17 @@ inline const char VerificationReussie[] =
     "0 out:     user name                      uid   gid     full name|TALV                                0     0\n";
 // The check that the account logs in, refused as that generation refuses a login (its refused
 // administrator's code and words), as "verification.txt" gives it.
+// What a run logs once the security database is found, on Firebird 3 and later: the server's
+// firebird.conf read, here absent, so new clients only.
+inline const std::vector<std::string> LignesClientsAdmisParDefaut = {
+    "Détermination des clients admis par le serveur",
+    "  -- firebird.conf introuvable : le serveur prend ses réglages par défaut",
+    "  -- Le serveur n'admet que les clients de Firebird 3 et plus"};
+inline bool DepuisFirebird3(const CasGeneration& g)
+{
+    return std::string(g.fichier) == "security3.fdb";
+}
+
 inline std::string VerificationRefusee(const CasGeneration& g)
 {
     return std::to_string(g.codes[1]) + " " + g.messages[1] + "\n";

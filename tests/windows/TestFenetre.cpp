@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Generations.h"
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
@@ -232,7 +233,7 @@ TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
     InstallationFactice installation;
     installation.Preparer("security3.fdb", "gsec.exe");
     p.Cliquer(IdBoutonCreer);
-    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 11u);
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 11u + LignesClientsAdmisParDefaut.size());
 }
 
 TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)

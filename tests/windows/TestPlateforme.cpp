@@ -8,6 +8,7 @@
 
 #include "CommandeGsec.h"
 #include "Configuration.h"
+#include "Generations.h"
 #include "Installation.h"
 #include "OutilsTest.h"
 #include "Plateforme_win.h"
@@ -96,6 +97,22 @@ TEST(Fichiers, UnRepertoireNeCompteNiNAttributsIllisibles)
     EXPECT_TRUE(plateforme.ListerFichiers(rep + "\\absent", "*.fdb").empty());
 }
 
+// A file's bytes exactly, line ends and NULs included; nothing for a folder or a missing file.
+TEST(Fichiers, LireFichierRendLesOctetsTelsQuels)
+{
+    DossierTemporaire dossier(L"lecture é");
+    const std::string octets = std::string("AuthServer = Srp\r\n# é\n\0fin", 24);
+    std::ofstream(dossier.chemin() / "firebird.conf", std::ios::binary) << octets;
+    std::ofstream(dossier.chemin() / "vide.conf", std::ios::binary).flush();
+    fs::create_directories(dossier.chemin() / "dossier.conf");
+    PlateformeWindows plateforme;
+    const std::string rep = Utf8(dossier.chemin().wstring());
+    EXPECT_EQ(plateforme.LireFichier(rep + "\\firebird.conf"), octets);
+    EXPECT_EQ(plateforme.LireFichier(rep + "\\vide.conf"), std::string());
+    EXPECT_EQ(plateforme.LireFichier(rep + "\\dossier.conf"), std::nullopt);
+    EXPECT_EQ(plateforme.LireFichier(rep + "\\absent.conf"), std::nullopt);
+}
+
 // What gsec's narrow main would receive unchanged, in Wine's ANSI code page.
 TEST(PageAnsi, LesCaracteresQuiPassentEtCeuxQuiChangeraient)
 {
@@ -155,9 +172,10 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerConfiguration(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 7u);
+    ASSERT_EQ(suivi.lignes.size(), 10u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
-    EXPECT_EQ(suivi.lignes[5], "  -- Commande exécutée");
+    EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 7), LignesClientsAdmisParDefaut);
+    EXPECT_EQ(suivi.lignes[8], "  -- Commande exécutée");
     const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",

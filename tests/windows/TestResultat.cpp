@@ -417,6 +417,10 @@ protected:
                                             L"Fin de la configuration",
                                             L"Résultat de la commande",
                                             Utf16(VerdictsAttendus[rang])};
+        if (DepuisFirebird3(GetParam())) {
+            for (size_t i = 0; i < LignesClientsAdmisParDefaut.size(); ++i)
+                lignes.insert(lignes.begin() + 4 + i, Utf16(LignesClientsAdmisParDefaut[i]));
+        }
         for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))
             lignes.push_back(Utf16(ligne));
         if (rang == 0)

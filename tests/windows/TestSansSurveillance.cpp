@@ -122,17 +122,20 @@ protected:
 
     std::vector<std::string> LignesDeLaRun(const std::string& verdict, unsigned long code) const
     {
-        return {"Détermination du répertoire d'installation de Firebird",
-                "  -- Firebird est installé dans : " + repertoire,
-                "Détermination de la version du fichier sécurité",
-                "  -- Le fichier sécurité est : security3.fdb",
+        std::vector<std::string> lignes = {"Détermination du répertoire d'installation de Firebird",
+                                           "  -- Firebird est installé dans : " + repertoire,
+                                           "Détermination de la version du fichier sécurité",
+                                           "  -- Le fichier sécurité est : security3.fdb"};
+        lignes.insert(lignes.end(), LignesClientsAdmisParDefaut.begin(), LignesClientsAdmisParDefaut.end());
+        lignes.insert(lignes.end(), {
                 "Exécution de la commande de création de l'utilisateur TALV",
                 "  -- Commande exécutée",
                 "Fin de la configuration",
                 "Résultat de la commande",
                 verdict,
                 "  gsec : gsec factice, code " + std::to_string(code),
-                "  gsec : message d'erreur"};
+                "  gsec : message d'erreur"});
+        return lignes;
     }
     // The same, then the check that TALV logs in, after an addition or on an existing account.
     std::vector<std::string> LignesAvecVerification(const std::string& verdict, unsigned long code) const
@@ -358,6 +361,8 @@ protected:
                                            "Fin de la configuration",
                                            "Résultat de la commande",
                                            VerdictsAttendus[rang]};
+        if (DepuisFirebird3(GetParam()))
+            lignes.insert(lignes.begin() + 5, LignesClientsAdmisParDefaut.begin(), LignesClientsAdmisParDefaut.end());
         for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))
             lignes.push_back(ligne);
         if (rang == 0) {
@@ -754,6 +759,30 @@ TEST_F(SansSurveillance, LesMotsDeGsecEnPageAnsi)
 }
 
 // Firebird 6 installs security6.fdb, gsec.exe at its root.
+// The server's firebird.conf, included files too: old clients admitted but no legacy user
+// manager. TALV is made for new clients, and the run ends 1011 with the setting to change.
+TEST_F(SansSurveillance, AnciensClientsSansLegacyUserManagerDonne1011)
+{
+    std::ofstream(Dossier() / "firebird.conf") << "# réglages\r\nAuthServer = Srp256, Legacy_Auth\r\n"
+                                                  "include conf\\*.conf\r\nWireCrypt = \"Enabled\" x\r\n";
+    fs::create_directories(Dossier() / "conf");
+    std::ofstream(Dossier() / "conf" / "fil.conf") << "wirecrypt = disabled\n";
+    const Fin fin = Executer(L"/silencieux");
+    EXPECT_EQ(fin.code, 1011u) << fin.sortie;
+    const std::vector<std::string> lignes = Lignes(fin.sortie);
+    const std::vector<std::string> attendues = {
+        "Détermination des clients admis par le serveur",
+        "  -- firebird.conf : ligne 4 : le serveur refuserait cette ligne, elle est ignorée : WireCrypt = \"Enabled\" x",
+        "  -- Le serveur admet aussi les clients antérieurs à Firebird 3 (Legacy_Auth)"};
+    const auto debut = std::find(lignes.begin(), lignes.end(), attendues[0]);
+    ASSERT_NE(debut, lignes.end()) << fin.sortie;
+    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 3, lignes.end())), attendues) << fin.sortie;
+    EXPECT_EQ(lignes.back(), "  -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
+                             "Legacy_UserManager au réglage UserManager de firebird.conf")
+        << fin.sortie;
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), "  -- L'utilisateur TALV a été créé"), lignes.end());
+}
+
 TEST_F(SansSurveillance, Firebird6EstTrouve)
 {
     InstallationFactice fb6;
