@@ -72,11 +72,47 @@ std::string ComposerParametresGsec(const std::string& repertoire,
     return resultat;
 }
 
+std::string CheminIsql(const std::string& repertoire)
+{
+    return JoindreChemin(repertoire, "isql.exe");
+}
+
+std::string InstructionLegacy(OperationGsec operation, const std::string& compte, const std::string& motDePasse)
+{
+    const char* verbes[] = {"CREATE USER ", "ALTER USER ", "", "DROP USER "};
+    const bool avecMotDePasse = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
+    std::string resultat;
+    // Sized once and filled in place, quotes doubled as SQL reads them.
+    resultat.reserve(compte.size() + 2 * motDePasse.size() + 96);
+    resultat += verbes[static_cast<int>(operation)];
+    resultat += compte;
+    if (avecMotDePasse) {
+        resultat += " PASSWORD '";
+        for (char c : motDePasse) {
+            if (c == '\'')
+                resultat += '\'';
+            resultat += c;
+        }
+        resultat += '\'';
+    }
+    resultat += " USING PLUGIN Legacy_UserManager;\n";
+    return resultat;
+}
+
+std::string InstructionCompteLegacy(const std::string& compte)
+{
+    return "SET LIST ON;\nSELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = '" + compte +
+           "' AND SEC$PLUGIN = 'Legacy_UserManager';\n";
+}
+
 std::optional<std::string> LancerGsec(Plateforme& plateforme,
                                       const std::string& repertoire,
                                       const std::string& fichierSecurite,
                                       const std::string& parametres,
                                       const std::string& motDePasseAdministrateur)
 {
-    return plateforme.Lancer(CheminGsec(repertoire, fichierSecurite), parametres, motDePasseAdministrateur);
+    Lancement lancement{CheminGsec(repertoire, fichierSecurite), parametres, motDePasseAdministrateur};
+    const EffaceurSecret effaceurParametres{lancement.parametres};
+    const EffaceurSecret effaceurSecret{lancement.iscPassword};
+    return plateforme.Lancer(lancement);
 }

@@ -27,6 +27,19 @@ std::string ComposerParametresGsec(const std::string& repertoire,
                                    const std::string& motDePasseCompte,
                                    OperationGsec operation = OperationGsec::Ajout);
 
+// Clients older than Firebird 3 find only the accounts of Legacy_UserManager, where gsec writes
+// only when it is the server's first user manager. Otherwise the account is made there by the
+// server's own isql, through the server, on the employee database: Firebird's kits install it
+// with isql, and Firebird's own installer uses it to set SYSDBA's password (the security
+// database refuses remote connections). The administrator goes in isql's environment, the
+// statement, with the account's password, on its standard input: none on a command line.
+std::string CheminIsql(const std::string& repertoire);
+inline constexpr const char* ParametresIsql = "-q -b localhost:employee";
+// The statement on the legacy user manager: create, give the password, or drop.
+std::string InstructionLegacy(OperationGsec operation, const std::string& compte, const std::string& motDePasse);
+// The same users' listing, as proof of a removal: "RESTE" and the number of such accounts.
+std::string InstructionCompteLegacy(const std::string& compte);
+
 // Starts gsec with the administrator's password in its environment; returns the system's
 // message when it could not be started.
 std::optional<std::string> LancerGsec(Plateforme& plateforme,

@@ -266,12 +266,6 @@ void AjouterResultat(Suivi& suivi, unsigned long code)
     suivi.Ajouter(LigneResultat(code));
 }
 
-std::optional<unsigned long> RemplacerMotDePasse(Plateforme& plateforme, Execution& execution, Suivi& suivi)
-{
-    suivi.Ajouter("Remplacement du mot de passe de l'utilisateur TALV");
-    execution.etape = Etape::Modification;
-    return Lancer(plateforme, execution, OperationGsec::Modification, suivi);
-}
 
 std::string LigneResultatRemplacement(unsigned long code)
 {
@@ -285,12 +279,17 @@ std::string LigneResultatRemplacement(unsigned long code)
 
 namespace {
 
-void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
+void AjouterLignesOutil(Suivi& suivi, const FinOutil& fin, const char* outil)
 {
     for (const std::string& ligne : fin.sortie) {
         if (!LigneBlanche(ligne))
-            suivi.Ajouter("  gsec : " + ligne);
+            suivi.Ajouter("  " + std::string(outil) + " : " + ligne);
     }
+}
+
+void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
+{
+    AjouterLignesOutil(suivi, fin, "gsec");
 }
 
 const char LigneVerification[] = "Vérification de la connexion de l'utilisateur TALV";
@@ -317,7 +316,135 @@ Suite LancerVerification(Plateforme& plateforme, Execution& e, Etape etape, Suiv
     return {Suite::Genre::Attendre, 0};
 }
 
+const char LigneVerificationAnciens[] =
+    "Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3";
+
+// Where old clients come, and Legacy_UserManager can hold their account: their login is proven too.
+bool PourAnciensClients(const Execution& e)
+{
+    return e.anciensClientsAdmis && e.placeLegacy != PlaceGestionnaireLegacy::Absent;
+}
+
+// gsec as the account, as a client older than Firebird 3 logs in.
+std::optional<std::string> LancerVerificationAncienne(Plateforme& plateforme, const Execution& e)
+{
+    const Identification compte{NomCompte, ""};
+    Lancement lancement{CheminGsec(e.repertoire, e.fichier),
+                        ComposerParametresGsec(e.repertoire, e.fichier, compte, NomCompte, "", OperationGsec::Verification),
+                        e.motDePasseCompte};
+    const EffaceurSecret effaceur{lancement.iscPassword};
+    lancement.clientAncien = true;
+    return plateforme.Lancer(lancement);
+}
+
+Suite VerifierPourAnciens(Plateforme& plateforme, Execution& e, Etape etape, Suivi& suivi)
+{
+    suivi.Ajouter(LigneVerificationAnciens);
+    e.etape = etape;
+    if (std::optional<std::string> erreur = LancerVerificationAncienne(plateforme, e)) {
+        suivi.Ajouter(PrefixeVerificationImpossible + *erreur);
+        return {Suite::Genre::Terminer, CodeLancementImpossible};
+    }
+    return {Suite::Genre::Attendre, 0};
+}
+
+// The server's isql on the legacy user manager, the administrator in its environment and the
+// statement on its standard input. Nothing when it started, otherwise the exit code of why not.
+std::optional<unsigned long> LancerIsql(Plateforme& plateforme, const Execution& e, const std::string& instruction,
+                                        Suivi& suivi)
+{
+    Lancement lancement{CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse};
+    const EffaceurSecret effaceurSecret{lancement.iscPassword};
+    lancement.iscUser = e.identification.utilisateur;
+    lancement.entree = instruction;
+    const EffaceurSecret effaceurEntree{lancement.entree};
+    if (std::optional<std::string> erreur = plateforme.Lancer(lancement)) {
+        suivi.Ajouter("  -- Impossible d'exécuter la commande : " + *erreur);
+        return CodeLancementImpossible;
+    }
+    return std::nullopt;
+}
+
+// Adds the account to the legacy user manager, or gives it the run's password there.
+Suite ChangerPourAnciens(Plateforme& plateforme, Execution& e, OperationGsec operation, Suivi& suivi)
+{
+    const bool ajout = operation == OperationGsec::Ajout;
+    suivi.Ajouter(ajout ? "Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3"
+                        : "Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager");
+    e.etape = ajout ? Etape::AjoutAnciens : Etape::ModificationAnciens;
+    e.rienAChanger = false;
+    if (const std::optional<std::string> refus = RefusAvantLancement(plateforme, e, operation)) {
+        suivi.Ajouter(*refus);
+        return {Suite::Genre::Terminer, CodeValeurRefusee};
+    }
+    std::string instruction = InstructionLegacy(operation, NomCompte, e.motDePasseCompte);
+    const EffaceurSecret effaceur{instruction};
+    if (const std::optional<unsigned long> echec = LancerIsql(plateforme, e, instruction, suivi))
+        return {Suite::Genre::Terminer, *echec};
+    return {Suite::Genre::Attendre, 0};
+}
+
+// Every client the server admits has been proven to log in, or cannot have the account.
+Suite Reussite(const Execution& e, Suivi& suivi)
+{
+    if (e.rienAChanger)
+        suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+    return {Suite::Genre::Terminer, CodeFinal(e, suivi)};
+}
+
+// The end of a proof made as an old client, or of isql's change in the legacy user manager.
+Suite SuivreFinAnciens(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOutil& fin)
+{
+    if (e.etape == Etape::AjoutAnciens || e.etape == Etape::ModificationAnciens) {
+        const bool ajout = e.etape == Etape::AjoutAnciens;
+        const unsigned long code = CodeIsql(ajout ? OperationGsec::Ajout : OperationGsec::Modification, fin);
+        if (code == 0) {
+            suivi.Ajouter(ajout ? "  -- L'utilisateur TALV a été créé dans Legacy_UserManager"
+                                : "  -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager");
+            return VerifierPourAnciens(plateforme, e, Etape::VerificationAnciensApresChangement, suivi);
+        }
+        if (ajout && code == CodeCompteExistant) {
+            suivi.Ajouter("  -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe "
+                          "(code 19)");
+            AjouterLignesOutil(suivi, fin, "isql");
+            return {Suite::Genre::Demander, CodeCompteExistant};
+        }
+        suivi.Ajouter(code == CodeIdentificationRefusee ? LigneResultat(code) : LigneEchec(code));
+        AjouterLignesOutil(suivi, fin, "isql");
+        return {Suite::Genre::Terminer, code};
+    }
+    const VerdictConnexion connexion = LireConnexionAncienne(fin);
+    switch (connexion.genre) {
+    case VerdictConnexion::Genre::Etablie:
+        suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
+        return Reussite(e, suivi);
+    case VerdictConnexion::Genre::Refusee:
+        suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
+        AjouterLignesGsec(suivi, fin);
+        // gsec wrote to the first user manager only: the legacy one gets the account from isql.
+        if (e.etape == Etape::VerificationAnciens && e.placeLegacy == PlaceGestionnaireLegacy::Suivant)
+            return ChangerPourAnciens(plateforme, e, OperationGsec::Ajout, suivi);
+        return {Suite::Genre::Terminer, CodeConnexionRefusee};
+    case VerdictConnexion::Genre::Indeterminee:
+        break;
+    }
+    suivi.Ajouter(LigneVerificationEchouee(connexion.code));
+    AjouterLignesGsec(suivi, fin);
+    return {Suite::Genre::Terminer, connexion.code};
+}
+
 }  // namespace
+
+std::optional<unsigned long> RemplacerMotDePasse(Plateforme& plateforme, Execution& execution, Suivi& suivi)
+{
+    if (execution.etape == Etape::AjoutAnciens) {
+        const Suite suite = ChangerPourAnciens(plateforme, execution, OperationGsec::Modification, suivi);
+        return suite.genre == Suite::Genre::Attendre ? std::nullopt : std::optional<unsigned long>(suite.code);
+    }
+    suivi.Ajouter("Remplacement du mot de passe de l'utilisateur TALV");
+    execution.etape = Etape::Modification;
+    return Lancer(plateforme, execution, OperationGsec::Modification, suivi);
+}
 
 unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin)
 {
@@ -351,6 +478,11 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
     case Etape::VerificationCompteExistant:
     case Etape::VerificationApresModification:
         break;
+    case Etape::VerificationAnciens:
+    case Etape::AjoutAnciens:
+    case Etape::ModificationAnciens:
+    case Etape::VerificationAnciensApresChangement:
+        return SuivreFinAnciens(plateforme, e, suivi, fin);
     }
     const VerdictConnexion connexion = LireConnexion(e.generation, fin, NomCompte);
     if (connexion.genre == VerdictConnexion::Genre::Refusee) {
@@ -369,14 +501,16 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
     }
     // Its output holds the account's row only: nothing the log needs.
     suivi.Ajouter(LigneSeConnecte);
-    if (e.etape == Etape::VerificationCompteExistant)
-        suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
-    return {Suite::Genre::Terminer, CodeFinal(e, suivi)};
+    e.rienAChanger = e.etape == Etape::VerificationCompteExistant;
+    if (PourAnciensClients(e))
+        return VerifierPourAnciens(plateforme, e, Etape::VerificationAnciens, suivi);
+    return Reussite(e, suivi);
 }
 
 unsigned long OutilSansFin(const Execution& e, Suivi& suivi)
 {
-    const bool verification = e.etape != Etape::Ajout && e.etape != Etape::Modification;
+    const bool verification = e.etape != Etape::Ajout && e.etape != Etape::Modification &&
+                              e.etape != Etape::AjoutAnciens && e.etape != Etape::ModificationAnciens;
     suivi.Ajouter(verification ? PrefixeVerificationImpossible + std::string("la commande ne s'est pas terminée en 5 minutes")
                                : "  -- La commande ne s'est pas terminée en 5 minutes");
     return CodeOutilSansFin;
@@ -417,11 +551,7 @@ public:
     {
         return plateforme_.LireVersion(programme);
     }
-    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
-                                      const std::string& iscPassword) override
-    {
-        return plateforme_.Lancer(programme, parametres, iscPassword);
-    }
+    std::optional<std::string> Lancer(const Lancement& lancement) override { return plateforme_.Lancer(lancement); }
     LectureReglage LireReglage(const std::string& nom) override
     {
         const std::optional<std::string>* donne = nom == ReglageMotDePasseAdministrateur ? &donnes_.motDePasseAdministrateur
@@ -506,11 +636,88 @@ std::optional<unsigned long> LancerEtAttendre(Plateforme& plateforme, const Exec
     return std::nullopt;
 }
 
+// The proof made as an old client, awaited: 0 when it logs in, 1010 when refused.
+unsigned long VerificationAncienneSansSurveillance(Plateforme& plateforme, Execution& e, Suivi& suivi)
+{
+    suivi.Ajouter(LigneVerificationAnciens);
+    e.etape = Etape::VerificationAnciens;
+    if (std::optional<std::string> erreur = LancerVerificationAncienne(plateforme, e)) {
+        suivi.Ajouter(PrefixeVerificationImpossible + *erreur);
+        return CodeLancementImpossible;
+    }
+    const std::optional<FinOutil> fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+    if (!fin)
+        return OutilSansFin(e, suivi);
+    const VerdictConnexion connexion = LireConnexionAncienne(*fin);
+    if (connexion.genre == VerdictConnexion::Genre::Etablie) {
+        suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
+        return 0;
+    }
+    suivi.Ajouter(connexion.genre == VerdictConnexion::Genre::Refusee
+                      ? "  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3"
+                      : LigneVerificationEchouee(connexion.code));
+    AjouterLignesGsec(suivi, *fin);
+    return connexion.genre == VerdictConnexion::Genre::Refusee ? CodeConnexionRefusee : connexion.code;
+}
+
+// isql launched and awaited; nothing when it ended, otherwise the exit code of why not.
+std::optional<unsigned long> IsqlEtAttendre(Plateforme& plateforme, const Execution& e, const std::string& instruction,
+                                            Suivi& suivi, std::optional<FinOutil>& fin)
+{
+    if (const std::optional<unsigned long> echec = LancerIsql(plateforme, e, instruction, suivi))
+        return echec;
+    fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+    if (!fin)
+        return OutilSansFin(e, suivi);
+    return std::nullopt;
+}
+
+// Drops the account from the legacy user manager, then proves by the server's list of users
+// that it is no longer there.
+unsigned long SuppressionLegacy(Plateforme& plateforme, Execution& e, Suivi& suivi)
+{
+    suivi.Ajouter("Suppression de l'utilisateur TALV dans Legacy_UserManager");
+    e.etape = Etape::ModificationAnciens;  // for the wording of a tool that does not end
+    std::optional<FinOutil> fin;
+    if (const std::optional<unsigned long> echec =
+            IsqlEtAttendre(plateforme, e, InstructionLegacy(OperationGsec::Suppression, NomCompte, ""), suivi, fin))
+        return *echec;
+    const unsigned long code = CodeIsql(OperationGsec::Suppression, *fin);
+    if (code == 0) {
+        suivi.Ajouter("  -- L'utilisateur TALV a été supprimé de Legacy_UserManager");
+    } else if (code == CodeSuppressionRefusee) {
+        suivi.Ajouter("  -- L'utilisateur TALV n'est pas dans Legacy_UserManager : rien à changer");
+    } else {
+        suivi.Ajouter(code == CodeIdentificationRefusee ? LigneResultat(code) : LigneEchec(code));
+        AjouterLignesOutil(suivi, *fin, "isql");
+        return code;
+    }
+    suivi.Ajouter("Vérification de la suppression de l'utilisateur TALV dans Legacy_UserManager");
+    e.etape = Etape::VerificationAnciens;
+    if (const std::optional<unsigned long> echec =
+            IsqlEtAttendre(plateforme, e, InstructionCompteLegacy(NomCompte), suivi, fin))
+        return *echec;
+    const std::optional<unsigned long> reste = NombreReste(*fin);
+    if (CodeIsql(OperationGsec::Verification, *fin) != 0 || !reste) {
+        suivi.Ajouter(LigneVerificationEchouee(fin->code == 0 ? 1 : fin->code));
+        AjouterLignesOutil(suivi, *fin, "isql");
+        return fin->code == 0 ? 1 : fin->code;
+    }
+    if (*reste != 0) {
+        suivi.Ajouter("  -- L'utilisateur TALV est encore dans Legacy_UserManager");
+        return CodeSuppressionRefusee;
+    }
+    suivi.Ajouter("  -- L'utilisateur TALV n'est plus dans Legacy_UserManager");
+    return 0;
+}
+
 unsigned long UneVerification(Plateforme& plateforme, Suivi& suivi)
 {
     Execution e;
     if (!TrouverInstallation(plateforme, e, suivi))
         return CodeDeSortie(e.aboutissement, 0);
+    LireGeneration(plateforme, e);
+    LireClientsAdmis(plateforme, e, suivi);
     suivi.Ajouter(LigneVerification);
     // A check: a gsec that does not end is reported as the check's failure.
     e.etape = Etape::VerificationCompteExistant;
@@ -519,7 +726,6 @@ unsigned long UneVerification(Plateforme& plateforme, Suivi& suivi)
     // Logged in as the account itself: gsec takes its password from ISC_PASSWORD.
     e.identification.utilisateur = NomCompte;
     e.identification.motDePasse = e.motDePasseCompte;
-    LireGeneration(plateforme, e);
     std::optional<FinOutil> fin;
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Verification, suivi, fin))
@@ -528,7 +734,9 @@ unsigned long UneVerification(Plateforme& plateforme, Suivi& suivi)
     switch (connexion.genre) {
     case VerdictConnexion::Genre::Etablie:
         suivi.Ajouter(LigneSeConnecte);
-        return 0;
+        if (PourAnciensClients(e))
+            return VerificationAncienneSansSurveillance(plateforme, e, suivi);
+        return CodeFinal(e, suivi);
     case VerdictConnexion::Genre::Refusee:
         suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration : il "
                       "n'existe pas, ou il a un autre mot de passe");
@@ -547,11 +755,12 @@ unsigned long UneSuppression(Plateforme& plateforme, Suivi& suivi)
     Execution e;
     if (!TrouverInstallation(plateforme, e, suivi))
         return CodeDeSortie(e.aboutissement, 0);
+    LireGeneration(plateforme, e);
+    LireClientsAdmis(plateforme, e, suivi);
     suivi.Ajouter("Suppression de l'utilisateur TALV");
     e.identification.utilisateur = UtilisateurParDefaut;
     if (!LireReglageSansDemande(plateforme, ReglageMotDePasseAdministrateur, e.identification.motDePasse, suivi))
         return CodeReglageNonEnregistre;
-    LireGeneration(plateforme, e);
     std::optional<FinOutil> fin;
     if (const std::optional<unsigned long> echec =
             LancerEtAttendre(plateforme, e, OperationGsec::Suppression, suivi, fin))
@@ -585,6 +794,9 @@ unsigned long UneSuppression(Plateforme& plateforme, Suivi& suivi)
         return CodeSuppressionRefusee;
     }
     suivi.Ajouter("  -- L'utilisateur TALV n'est plus dans la base de sécurité");
+    // gsec reached the first user manager only.
+    if (e.placeLegacy == PlaceGestionnaireLegacy::Suivant)
+        return SuppressionLegacy(plateforme, e, suivi);
     return 0;
 }
 

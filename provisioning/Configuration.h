@@ -21,8 +21,20 @@ enum class Aboutissement {
 };
 
 // What the awaited tool is doing for the run: adding the account, giving it the run's password,
-// or proving that it logs in after each of those, or when it already existed.
-enum class Etape { Ajout, Modification, VerificationApresAjout, VerificationCompteExistant, VerificationApresModification };
+// or proving that it logs in after each of those, or when it already existed; then, where the
+// server admits clients older than Firebird 3, the same for them: proving their login, and
+// adding the account to the legacy user manager or giving it the run's password there.
+enum class Etape {
+    Ajout,
+    Modification,
+    VerificationApresAjout,
+    VerificationCompteExistant,
+    VerificationApresModification,
+    VerificationAnciens,
+    AjoutAnciens,
+    ModificationAnciens,
+    VerificationAnciensApresChangement
+};
 
 // A run's outcome, and what it keeps for what may follow its tool's end (giving an existing
 // account the run's password). The texts that hold passwords are wiped when it is dropped.
@@ -44,6 +56,8 @@ struct Execution {
     Identification identification;
     std::string motDePasseCompte;
     Etape etape = Etape::Ajout;
+    // The account was there with the run's password, and nothing was changed since.
+    bool rienAChanger = false;
 };
 
 // The lookup every operation starts with: the log cleared, then the installation directory and
@@ -65,9 +79,9 @@ void AjouterResultat(Suivi& suivi, unsigned long code);
 
 // Appends the verdict of the tool's end, then the lines gsec printed; returns the verdict's code.
 unsigned long JournaliserFin(Suivi& suivi, Generation generation, OperationGsec operation, const FinOutil& fin);
-// Launches gsec again for the run's account, with -modify in place of -add: the account then
-// takes the run's password. Nothing when it was launched; otherwise the exit code of why not
-// (the log says it).
+// Gives the existing account the run's password: gsec again, with -modify in place of -add, or,
+// where the legacy user manager refused the account as already there, isql's ALTER USER there.
+// Nothing when it was launched; otherwise the exit code of why not (the log says it).
 std::optional<unsigned long> RemplacerMotDePasse(Plateforme& plateforme, Execution& execution, Suivi& suivi);
 
 // What comes after a tool's end: wait for the next tool the run launched, ask the operator
@@ -79,7 +93,9 @@ struct Suite {
 };
 // Logs the awaited tool's end and takes the run's next step: after an addition (0) or a
 // modification (0), and when the account exists (19), gsec is launched once more as the account
-// itself, to prove that it logs in with the run's password.
+// itself, to prove that it logs in with the run's password. Where the server admits clients older
+// than Firebird 3 and lists Legacy_UserManager, that proof is then made as such a client; refused
+// where gsec does not write there, the account is made there with isql, and proven again.
 Suite SuivreFin(Plateforme& plateforme, Execution& execution, Suivi& suivi, const FinOutil& fin);
 // The awaited tool did not end in time: the log says so; returns the exit code.
 unsigned long OutilSansFin(const Execution& execution, Suivi& suivi);
@@ -112,11 +128,13 @@ inline constexpr std::chrono::minutes DelaiOutilSansSurveillance{5};
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
                                             const std::string& entree = {});
 // Only the check that the account logs in, as gsec logged in as the account: nothing is added,
-// modified or deleted, and only the account's password is read. 0 when it logs in; 1010 when
-// refused (absent, or another password: a refused login cannot tell them apart).
+// modified or deleted, and only the account's password is read. 0 when it logs in, as every
+// client the server admits; 1010 when refused (absent, or another password: a refused login
+// cannot tell them apart); 1011 where old clients are admitted and no tool can make it for them.
 unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});
 // Deletes the account with the default identification, then proves, by the administrator's
-// listing, that it is gone. 0 when deleted, or already absent ("rien à changer").
+// listing, that it is gone; the same in Legacy_UserManager, with isql, where it is listed after
+// the first user manager. 0 when deleted, or already absent ("rien à changer").
 unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});
 
 // The error box's text for an unexpected error: a full stop is added unless the message

@@ -26,6 +26,20 @@ struct FinOutil {
     std::vector<std::string> sortie;
 };
 
+// A tool to start: its command line, and what it gets in its own environment and on its standard
+// input, never on its command line. Secrets travel in iscPassword and entree.
+struct Lancement {
+    std::string programme;
+    std::string parametres;
+    std::string iscPassword;     // ISC_PASSWORD
+    std::string iscUser;  // ISC_USER, when not empty
+    std::string entree;   // written whole on its standard input, then closed
+    // As a client older than Firebird 3 logs in: only through Legacy_Auth. The tool (of Firebird
+    // 3 or later) then gets a client root of its own, FIREBIRD: the firebird.msg beside it, and a
+    // firebird.conf that allows no other method.
+    bool clientAncien = false;
+};
+
 // A recorded setting as read: its value, when recorded in a usable form. Inaccessible when the
 // session has no credential set at all (a network logon), where nothing can be recorded.
 struct LectureReglage {
@@ -51,11 +65,10 @@ public:
     virtual bool ExisteEnAnsi(const std::string& texte) = 0;
     // The version of a program, from its version resource; nothing when it has no readable one.
     virtual std::optional<VersionProgramme> LireVersion(const std::string& programme) = 0;
-    // Starts the program without waiting, with ISC_PASSWORD set to this secret in its own
-    // environment (and no ISC_USER), never on its command line; returns the system's message
-    // when it could not.
-    virtual std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
-                                              const std::string& iscPassword) = 0;
+    // Starts the program without waiting, with ISC_PASSWORD (and ISC_USER and FIREBIRD only when
+    // given) in its own environment, whatever this process's holds, and the input on its standard
+    // input; returns the system's message when it could not.
+    virtual std::optional<std::string> Lancer(const Lancement& lancement) = 0;
     // A recorded secret setting.
     virtual LectureReglage LireReglage(const std::string& nom) = 0;
     // Asks the operator for a setting's password, for this run only, the user name shown and

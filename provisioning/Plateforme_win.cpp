@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <vector>
 
 #include "Commun.h"
@@ -116,21 +117,27 @@ int ComparerNom(const std::wstring& entree, const wchar_t* nom)
 }
 
 // This process's environment for the tool: any ISC_USER and ISC_PASSWORD left out, so that no
-// stray one on the machine can stand in for the configuration's, and ISC_PASSWORD given the
-// secret, in its sorted place. Wiped by its owner.
-std::vector<wchar_t> EnvironnementOutil(const std::wstring& iscPassword)
+// stray one on the machine can stand in for the configuration's, and any variable the tool gets
+// (ISC_PASSWORD, and ISC_USER or FIREBIRD when given), then the tool's own, each in its sorted
+// place. Wiped by its owner.
+std::vector<wchar_t> EnvironnementOutil(const std::vector<std::pair<const wchar_t*, std::wstring>>& variables)
 {
     std::vector<std::wstring> entrees;
     const ChainesEnvironnement chaines;
     for (const wchar_t* p = chaines.bloc; p && *p; p += wcslen(p) + 1) {
         std::wstring entree = p;
-        if (ComparerNom(entree, L"ISC_USER") != CSTR_EQUAL && ComparerNom(entree, L"ISC_PASSWORD") != CSTR_EQUAL)
+        const bool remplacee = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
+            return ComparerNom(entree, variable.first) == CSTR_EQUAL;
+        });
+        if (!remplacee && ComparerNom(entree, L"ISC_USER") != CSTR_EQUAL)
             entrees.push_back(std::move(entree));
     }
-    const auto place = std::find_if(entrees.begin(), entrees.end(), [](const std::wstring& entree) {
-        return entree[0] != L'=' && ComparerNom(entree, L"ISC_PASSWORD") == CSTR_GREATER_THAN;
-    });
-    entrees.insert(place, L"ISC_PASSWORD=" + iscPassword);
+    for (const auto& [nom, valeur] : variables) {
+        const auto place = std::find_if(entrees.begin(), entrees.end(), [nom = nom](const std::wstring& entree) {
+            return entree[0] != L'=' && ComparerNom(entree, nom) == CSTR_GREATER_THAN;
+        });
+        entrees.insert(place, nom + (L"=" + valeur));
+    }
     // Sized once: a growing block would leave copies of the secret behind.
     size_t taille = 1;
     for (const std::wstring& entree : entrees)
@@ -267,15 +274,60 @@ std::optional<VersionProgramme> PlateformeWindows::LireVersion(const std::string
     return VersionProgramme{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS)};
 }
 
-std::optional<std::string> PlateformeWindows::Lancer(const std::string& programme, const std::string& parametres,
-                                                     const std::string& iscPassword)
+PlateformeWindows::~PlateformeWindows()
+{
+    if (!racineClientAncien_.empty()) {
+        std::error_code ignoree;
+        std::filesystem::remove_all(racineClientAncien_, ignoree);
+    }
+}
+
+std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const std::wstring& programme)
+{
+    if (racineClientAncien_.empty()) {
+        wchar_t temporaire[MAX_PATH + 1];
+        const DWORD n = GetTempPathW(MAX_PATH + 1, temporaire);
+        if (n == 0 || n > MAX_PATH)
+            return MessageSysteme(GetLastError());
+        const std::wstring dossier = std::wstring(temporaire, n) + L"CreationTALV-" +
+                                     std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
+        if (!CreateDirectoryW(dossier.c_str(), nullptr))
+            return MessageSysteme(GetLastError());
+        racineClientAncien_ = dossier;
+    }
+    // The messages of the installation's own client: they name what went wrong.
+    const std::wstring source = programme.substr(0, programme.find_last_of(L'\\') + 1) + L"firebird.msg";
+    if (!CopyFileW(source.c_str(), (racineClientAncien_ + L"\\firebird.msg").c_str(), FALSE))
+        return MessageSysteme(GetLastError()) + " (" + Utf8(source) + ")";
+    const HANDLE ouvert = CreateFileW((racineClientAncien_ + L"\\firebird.conf").c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ouvert == INVALID_HANDLE_VALUE)
+        return MessageSysteme(GetLastError());
+    const Handle conf(ouvert);
+    const char ligne[] = "AuthClient = Legacy_Auth\r\n";
+    DWORD ecrits = 0;
+    if (!WriteFile(conf.get(), ligne, sizeof ligne - 1, &ecrits, nullptr))
+        return MessageSysteme(GetLastError());
+    return std::nullopt;
+}
+
+std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
 {
     OublierProcessus();
-    const std::wstring chemin = Utf16(programme);
-    std::wstring texte = Utf16(parametres);
+    const std::wstring chemin = Utf16(lancement.programme);
+    std::wstring texte = Utf16(lancement.parametres);
     const Effaceur effaceurParametres{texte};
-    std::wstring secret = Utf16(iscPassword);
-    const Effaceur effaceurSecret{secret};
+    std::vector<std::pair<const wchar_t*, std::wstring>> variables;
+    variables.reserve(3);  // the wiper below holds a reference into it
+    variables.emplace_back(L"ISC_PASSWORD", Utf16(lancement.iscPassword));
+    const Effaceur effaceurSecret{variables[0].second};
+    if (!lancement.iscUser.empty())
+        variables.emplace_back(L"ISC_USER", Utf16(lancement.iscUser));
+    if (lancement.clientAncien) {
+        if (std::optional<std::string> erreur = PreparerRacineClientAncien(chemin))
+            return erreur;
+        variables.emplace_back(L"FIREBIRD", racineClientAncien_);
+    }
     // The command line the shell would build, so that both parsers read the same arguments.
     std::wstring ligne = L"\"" + chemin + L"\" " + texte;
     const Effaceur effaceurLigne{ligne};
@@ -288,8 +340,25 @@ std::optional<std::string> PlateformeWindows::Lancer(const std::string& programm
     if (!CreatePipe(&lecture, &ecriture, &heritable, TaillePipe))
         return MessageSysteme(GetLastError());
     Handle sortie(lecture);
-    Handle entree(ecriture);
+    Handle ecritureSortie(ecriture);
     SetHandleInformation(lecture, HANDLE_FLAG_INHERIT, 0);
+    // The input, when there is one, through a pipe of its own: written whole once the tool
+    // runs (it fits in the pipe), then closed, so that the tool reads its end.
+    Handle lectureEntree;
+    Handle ecritureEntree;
+    // In the ANSI code page, as the tool's narrow main reads it, like its command line.
+    std::string entree;
+    const EffaceurSecret effaceurEntree{entree};
+    AnsiDans(lancement.entree, entree);
+    if (!entree.empty()) {
+        HANDLE l = nullptr;
+        HANDLE e = nullptr;
+        if (!CreatePipe(&l, &e, &heritable, static_cast<DWORD>(entree.size()) + TaillePipe))
+            return MessageSysteme(GetLastError());
+        lectureEntree.reinitialiser(l);
+        ecritureEntree.reinitialiser(e);
+        SetHandleInformation(e, HANDLE_FLAG_INHERIT, 0);
+    }
 
     // The tool inherits the pipe's write end and nothing else: one left running after the
     // deadline must not hold this program's own output open.
@@ -299,19 +368,21 @@ std::optional<std::string> PlateformeWindows::Lancer(const std::string& programm
     auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributs.data());
     if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
         return MessageSysteme(GetLastError());
-    HANDLE herites[] = {ecriture};
-    UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites, sizeof herites, nullptr, nullptr);
+    HANDLE herites[] = {ecriture, lectureEntree.get()};
+    UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
+                              lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr);
 
     STARTUPINFOEXW si{};
     si.StartupInfo.cb = sizeof si;
     si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     si.StartupInfo.hStdOutput = ecriture;
     si.StartupInfo.hStdError = ecriture;
+    si.StartupInfo.hStdInput = lectureEntree.get();
     si.lpAttributeList = liste;
     PROCESS_INFORMATION pi{};
     // The administrator's password reaches gsec in its own environment only: a command line is
     // recorded by process-creation audits and readable by any program of the session.
-    std::vector<wchar_t> environnement = EnvironnementOutil(secret);
+    std::vector<wchar_t> environnement = EnvironnementOutil(variables);
     // No console: gsec's messages come through the pipe into the log.
     const BOOL lance = CreateProcessW(chemin.c_str(), ligne.data(), nullptr, nullptr, TRUE,
                                       CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
@@ -324,6 +395,10 @@ std::optional<std::string> PlateformeWindows::Lancer(const std::string& programm
     Handle fil(pi.hThread);
     processus_.reinitialiser(pi.hProcess);
     sortieOutil_ = std::move(sortie);
+    if (ecritureEntree.get()) {
+        DWORD ecrits = 0;
+        WriteFile(ecritureEntree.get(), entree.data(), static_cast<DWORD>(entree.size()), &ecrits, nullptr);
+    }
     return std::nullopt;
 }
 

@@ -44,6 +44,9 @@ class PlateformeWindows final : public Plateforme {
 public:
     enum class Mode { Fenetre, SansSurveillance };
     explicit PlateformeWindows(Mode mode = Mode::Fenetre) : mode_(mode) {}
+    PlateformeWindows(const PlateformeWindows&) = delete;
+    PlateformeWindows& operator=(const PlateformeWindows&) = delete;
+    ~PlateformeWindows() override;
 
     ValeurRegistre LireValeurInstallation() override;
     std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override;
@@ -51,8 +54,7 @@ public:
     unsigned PageCodeAnsi() override;
     bool ExisteEnAnsi(const std::string& texte) override;
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override;
-    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
-                                      const std::string& iscPassword) override;
+    std::optional<std::string> Lancer(const Lancement& lancement) override;
     LectureReglage LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
@@ -80,7 +82,11 @@ public:
     }
 
 private:
+    // The client root of a launch as an old client: made once, removed with the platform.
+    std::optional<std::string> PreparerRacineClientAncien(const std::wstring& programme);
+
     Mode mode_;
+    std::wstring racineClientAncien_;
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;

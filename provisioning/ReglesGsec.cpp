@@ -139,3 +139,44 @@ bool CompteIntrouvable(const FinOutil& fin)
 {
     return Contient(fin.sortie, Introuvable) || Contient(fin.sortie, IntrouvableFirebird15);
 }
+
+VerdictConnexion LireConnexionAncienne(const FinOutil& fin)
+{
+    if (fin.code == 0)
+        return {VerdictConnexion::Genre::Etablie, 0};
+    if (fin.code == CodeIdentificationRefusee)
+        return {VerdictConnexion::Genre::Refusee, fin.code};
+    return {VerdictConnexion::Genre::Indeterminee, fin.code};
+}
+
+unsigned long CodeIsql(OperationGsec operation, const FinOutil& fin)
+{
+    if (fin.code == 0)
+        return 0;
+    if (Contient(fin.sortie, "Your user name and password are not defined"))
+        return CodeIdentificationRefusee;
+    if (operation == OperationGsec::Ajout && Contient(fin.sortie, "violation of PRIMARY or UNIQUE KEY"))
+        return CodeCompteExistant;
+    if (Contient(fin.sortie, IntrouvableFirebird15)) {
+        if (operation == OperationGsec::Modification)
+            return CodeModificationRefusee;
+        if (operation == OperationGsec::Suppression)
+            return CodeSuppressionRefusee;
+    }
+    return fin.code;
+}
+
+std::optional<unsigned long> NombreReste(const FinOutil& fin)
+{
+    for (const std::string& ligne : fin.sortie) {
+        if (ligne.compare(0, 6, "RESTE ") != 0)
+            continue;
+        const size_t debut = ligne.find_first_not_of(' ', 6);
+        const size_t fin = ligne.find_last_not_of(' ');
+        if (debut == std::string::npos || fin + 1 - debut > 9 ||
+            ligne.find_first_not_of("0123456789", debut) <= fin)
+            return std::nullopt;
+        return std::stoul(ligne.substr(debut, fin + 1 - debut));
+    }
+    return std::nullopt;
+}

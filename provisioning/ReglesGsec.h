@@ -52,3 +52,14 @@ VerdictConnexion LireConnexion(Generation generation, const FinOutil& fin, const
 
 // A deletion refused because the account is not there: gsec's own message says so.
 bool CompteIntrouvable(const FinOutil& fin);
+
+// The same proof made as a client older than Firebird 3 (Legacy_Auth only): gsec's exit code
+// alone tells, since its listing shows only the server's first user manager (measured).
+VerdictConnexion LireConnexionAncienne(const FinOutil& fin);
+
+// isql's end on a statement of the legacy user manager, with gsec 3.0's meaning: 0; 15 the
+// administrator refused; 19 the account already there; 20 or 23 the account not there (a
+// change, a removal); any other failure isql's own code (1), never 0.
+unsigned long CodeIsql(OperationGsec operation, const FinOutil& fin);
+// The number isql printed for a listing asked "AS RESTE" under SET LIST ON; nothing without one.
+std::optional<unsigned long> NombreReste(const FinOutil& fin);

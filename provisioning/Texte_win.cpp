@@ -31,6 +31,20 @@ void Utf8Dans(std::wstring_view texte, std::string& cible)
                         nullptr);
 }
 
+void AnsiDans(std::string_view texte, std::string& cible)
+{
+    cible.clear();
+    std::wstring large = Utf16(texte);
+    if (!large.empty()) {
+        const int taille = WideCharToMultiByte(CP_ACP, 0, large.data(), static_cast<int>(large.size()), nullptr, 0,
+                                               nullptr, nullptr);
+        cible.resize(static_cast<size_t>(taille));
+        WideCharToMultiByte(CP_ACP, 0, large.data(), static_cast<int>(large.size()), cible.data(), taille, nullptr,
+                            nullptr);
+    }
+    SecureZeroMemory(large.data(), large.size() * sizeof(wchar_t));
+}
+
 std::string MessageSysteme(unsigned long code)
 {
     wchar_t* tampon = nullptr;

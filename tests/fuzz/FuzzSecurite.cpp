@@ -15,10 +15,7 @@ public:
     unsigned PageCodeAnsi() override { return 1252; }
     bool ExisteEnAnsi(const std::string&) override { return true; }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return std::nullopt; }
-    std::optional<std::string> Lancer(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
     LectureReglage LireReglage(const std::string&) override { return {}; }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override
     {

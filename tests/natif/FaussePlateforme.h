@@ -87,10 +87,13 @@ public:
         return true;
     }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return version; }
-    std::optional<std::string> Lancer(const std::string& programme, const std::string& parametres,
-                                      const std::string& iscPassword) override
+    // What only some launches get is journaled only when given.
+    std::optional<std::string> Lancer(const Lancement& l) override
     {
-        journal_.evenements.push_back("lancer " + programme + " | " + parametres + " | ISC_PASSWORD=" + iscPassword);
+        journal_.evenements.push_back("lancer " + l.programme + " | " + l.parametres + " | ISC_PASSWORD=" + l.iscPassword +
+                                      (l.iscUser.empty() ? "" : " | ISC_USER=" + l.iscUser) +
+                                      (l.clientAncien ? " | client ancien" : "") +
+                                      (l.entree.empty() ? "" : " | entrée : " + l.entree));
         if (erreurLancement && lancements >= lancementsAvantErreur)
             return erreurLancement;
         ++lancements;

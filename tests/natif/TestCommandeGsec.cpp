@@ -55,3 +55,15 @@ TEST(CheminGsec, DispositionSelonLaGeneration)
 }
 
 }  // namespace
+
+// The statement isql gets on its standard input: the password as SQL reads it back.
+TEST(CommandeIsql, LInstructionSurLeGestionnaireLegacy)
+{
+    EXPECT_EQ(InstructionLegacy(OperationGsec::Ajout, "TALV", "a'b''c d"),
+              "CREATE USER TALV PASSWORD 'a''b''''c d' USING PLUGIN Legacy_UserManager;\n");
+    EXPECT_EQ(InstructionLegacy(OperationGsec::Modification, "TALV", "'"),
+              "ALTER USER TALV PASSWORD '''' USING PLUGIN Legacy_UserManager;\n");
+    EXPECT_EQ(InstructionLegacy(OperationGsec::Suppression, "TALV", "ignoré"),
+              "DROP USER TALV USING PLUGIN Legacy_UserManager;\n");
+    EXPECT_EQ(CheminIsql("C:\\FB\\"), "C:\\FB\\isql.exe");
+}

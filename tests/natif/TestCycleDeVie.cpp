@@ -27,9 +27,36 @@ struct Cas {
     bool supprimer;
     std::function<void(FaussePlateforme&)> preparer;
     unsigned long code;
-    // The platform's launches and the log's lines after the lookup's, in order.
+    // The platform's launches and the log's lines after the lookup's, in order; without a
+    // firebird.conf, after the lines that say so.
     std::vector<std::string> suite;
 };
+
+// A server that admits old clients, with this UserManager.
+void Anciens(FaussePlateforme& p, const std::string& userManager)
+{
+    p.textes["C:\\FB\\firebird.conf"] =
+        "AuthServer = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled\nUserManager = " + userManager + "\n";
+}
+const std::vector<std::string> AdmisAnciens = {"> Détermination des clients admis par le serveur",
+                                               ">   -- Le serveur admet aussi les clients antérieurs à Firebird 3 "
+                                               "(Legacy_Auth)"};
+std::vector<std::string> Puis(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+const std::string VerificationAncienne = Verification + " | client ancien";
+const std::string TeteAnciens = "> Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3";
+const std::string Isql = "lancer C:\\FB\\isql.exe | -q -b localhost:employee | ISC_PASSWORD=masterkey | ISC_USER=SYSDBA | "
+                         "entrée : ";
+const std::string Compte = "SET LIST ON;\nSELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = 'TALV' AND "
+                           "SEC$PLUGIN = 'Legacy_UserManager';\n";
+
+const std::vector<std::string> SansConf = {
+    "> Détermination des clients admis par le serveur",
+    ">   -- firebird.conf introuvable : le serveur prend ses réglages par défaut",
+    ">   -- Le serveur n'admet que les clients de Firebird 3 et plus"};
 
 void PrintTo(const Cas& cas, std::ostream* os)
 {
@@ -93,6 +120,55 @@ std::vector<Cas> Tous()
          {TeteVerification, "reglage MotDePasseCompte",
           "lancer C:\\FB\\gsec.exe | " + Base + "-user TALV -display TALV | ISC_PASSWORD=AB CD", Attente,
           ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+        // Old clients admitted: /verifier proves their login too; without Legacy_UserManager, 1011.
+        {"verifier_anciens_clients", false,
+         [](FaussePlateforme& p) { Anciens(p, "Srp, Legacy_UserManager"); p.fins = {{0, Ligne25}, {0, {}}}; }, 0,
+         Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
+                             ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
+                             TeteAnciens, VerificationAncienne, Attente,
+                             ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3"})},
+        {"verifier_anciens_clients_refuses", false,
+         [](FaussePlateforme& p) { Anciens(p, "Legacy_UserManager, Srp"); p.fins = {{0, Ligne25}, {15, {Refus}}}; }, 1010,
+         Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
+                             ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
+                             TeteAnciens, VerificationAncienne, Attente,
+                             ">   -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3",
+                             ">   gsec : " + Refus})},
+        {"verifier_anciens_clients_sans_legacy", false,
+         [](FaussePlateforme& p) { Anciens(p, "Srp"); p.fins = {{0, Ligne25}}; }, 1011,
+         Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
+                             ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
+                             ">   -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
+                             "Legacy_UserManager au réglage UserManager de firebird.conf"})},
+        // /supprimer: from the legacy manager too, where gsec does not reach; proven by the list.
+        {"supprimer_anciens_clients", true,
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager");
+             p.fins = {{0, {}}, {0, {}}, {0, {}}, {0, {"", "RESTE                           0"}}};
+         },
+         0,
+         Puis(AdmisAnciens,
+              {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
+               ">   -- L'utilisateur TALV a été supprimé", TetePreuve, ListeAdmin, Attente, Disparu,
+               "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
+               Isql + "DROP USER TALV USING PLUGIN Legacy_UserManager;\n", Attente,
+               ">   -- L'utilisateur TALV a été supprimé de Legacy_UserManager",
+               "> Vérification de la suppression de l'utilisateur TALV dans Legacy_UserManager", Isql + Compte, Attente,
+               ">   -- L'utilisateur TALV n'est plus dans Legacy_UserManager"})},
+        {"supprimer_anciens_clients_absent_puis_encore_la", true,
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager");
+             p.fins = {{23, {Introuvable}}, {0, {}}, {1, {"record not found for user: TALV"}}, {0, {"RESTE 1"}}};
+         },
+         23,
+         Puis(AdmisAnciens,
+              {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
+               ">   -- L'utilisateur TALV n'existe pas : rien à changer", ">   gsec : " + Introuvable, TetePreuve,
+               ListeAdmin, Attente, Disparu, "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
+               Isql + "DROP USER TALV USING PLUGIN Legacy_UserManager;\n", Attente,
+               ">   -- L'utilisateur TALV n'est pas dans Legacy_UserManager : rien à changer",
+               "> Vérification de la suppression de l'utilisateur TALV dans Legacy_UserManager", Isql + Compte, Attente,
+               ">   -- L'utilisateur TALV est encore dans Legacy_UserManager"})},
         {"supprimer_present", true, [](FaussePlateforme& p) { p.fins = {{0, {}}, {0, {}}}; }, 0,
          {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
           ">   -- L'utilisateur TALV a été supprimé", TetePreuve, ListeAdmin, Attente, Disparu}},
@@ -174,7 +250,10 @@ TEST_P(CycleDeVie, CodeEtSuivi)
     const auto lookup = std::find(journal.evenements.begin(), journal.evenements.end(),
                                   ">   -- Le fichier sécurité est : security3.fdb");
     ASSERT_NE(lookup, journal.evenements.end());
-    EXPECT_EQ(std::vector<std::string>(lookup + 1, journal.evenements.end()), cas.suite);
+    const bool firebird3 = !plateforme.version || plateforme.version->majeure >= 3;
+    std::vector<std::string> attendu = firebird3 && plateforme.textes.empty() ? SansConf : std::vector<std::string>{};
+    attendu.insert(attendu.end(), cas.suite.begin(), cas.suite.end());
+    EXPECT_EQ(std::vector<std::string>(lookup + 1, journal.evenements.end()), attendu);
     for (const std::string& e : journal.evenements) {
         // /verifier changes nothing and reads only the account's password.
         if (!cas.supprimer) {

@@ -253,3 +253,41 @@ TEST(ReglesGsec, SansSurveillanceSurFirebird15)
 }
 
 }  // namespace
+
+// isql's end on the legacy user manager, as measured with 5.0.4's and 3.0.11's isql.
+TEST(ReglesGsec, LaFinDIsql)
+{
+    const auto Ajout = OperationGsec::Ajout;
+    const auto Modif = OperationGsec::Modification;
+    const auto Suppr = OperationGsec::Suppression;
+    struct Cas {
+        OperationGsec operation;
+        FinOutil fin;
+        unsigned long code;
+    };
+    const std::vector<Cas> cas = {
+        {Ajout, {0, {}}, 0},
+        {Ajout, {1, {"Statement failed, SQLSTATE = 23000", "add record error",
+                     "-violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PLG$USERS\""}}, 19},
+        {Modif, {1, {"Statement failed, SQLSTATE = HY000", "record not found for user: TALV"}}, 20},
+        {Suppr, {1, {"Statement failed, SQLSTATE = HY000", "record not found for user: TALV"}}, 23},
+        {Suppr, {1, {"Statement failed, SQLSTATE = 28000", Refus}}, 15},
+        {Ajout, {1, {"Statement failed, SQLSTATE = 28000", "User management plugin is missing or failed to load"}}, 1},
+        {Ajout, {1, {"Statement failed, SQLSTATE = HY000", "Missing requested management plugin"}}, 1},
+        {Modif, {1, {"violation of PRIMARY or UNIQUE KEY constraint"}}, 1},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(CodeIsql(c.operation, c.fin), c.code) << (c.fin.sortie.empty() ? "" : c.fin.sortie.back());
+
+    EXPECT_EQ(NombreReste({0, {"", "RESTE                           0", ""}}), 0u);
+    EXPECT_EQ(NombreReste({0, {"RESTE 1  "}}), 1u);
+    EXPECT_EQ(NombreReste({0, {"RESTE"}}), std::nullopt);
+    EXPECT_EQ(NombreReste({0, {"RESTE  x"}}), std::nullopt);
+    EXPECT_EQ(NombreReste({0, {"RESTE  12345678901"}}), std::nullopt);
+    EXPECT_EQ(NombreReste({0, {}}), std::nullopt);
+
+    // As an old client, gsec's exit code alone: a legacy-only account lists nothing (measured).
+    EXPECT_EQ(LireConnexionAncienne({0, {}}).genre, VerdictConnexion::Genre::Etablie);
+    EXPECT_EQ(LireConnexionAncienne({15, {Refus}}).genre, VerdictConnexion::Genre::Refusee);
+    EXPECT_EQ(LireConnexionAncienne({1, {"Error occurred during login"}}).code, 1u);
+}

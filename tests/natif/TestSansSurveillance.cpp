@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,29 @@ const std::string Verification = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localho
                                  "-user TALV -display TALV | ISC_PASSWORD=SECRETS";
 const std::string SeConnecte = ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
 const std::string NeSeConnectePas = ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+// Old clients admitted: the same proof as such a client, and isql where gsec does not write.
+const std::string ConfAnciens = "AuthServer = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled\nUserManager = ";
+const std::string LigneVerificationAnciens =
+    "> Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3";
+const std::string VerificationAncienne = Verification + " | client ancien";
+const std::string SeConnecteAnciens = ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+const std::string NeSeConnectePasAnciens =
+    ">   -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3";
+const std::string Isql = "lancer C:\\FB3\\isql.exe | -q -b localhost:employee | ISC_PASSWORD=masterkey | ISC_USER=SYSDBA | "
+                         "entrée : ";
+const std::string CreationAnciens =
+    "> Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3";
+const std::string RefusAncien = "Your user name and password are not defined. Ask your database administrator to set up "
+                                "a Firebird login.";
+const std::string RienAChanger =
+    ">   -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer";
+
+void Anciens(FaussePlateforme& p, const std::string& userManager, std::deque<FinOutil> fins)
+{
+    Complete(p);
+    p.textes[Rep + "\\firebird.conf"] = ConfAnciens + userManager + "\n";
+    p.fins = std::move(fins);
+}
 
 std::vector<Cas> Tous()
 {
@@ -89,6 +113,73 @@ std::vector<Cas> Tous()
          false, 0, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
           Attente, SeConnecte}},
+        // Srp first: gsec made TALV there; old clients are refused, so isql makes it in the
+        // legacy manager, and their login is proven again.
+        {"anciens_clients_srp_en_premier",
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager",
+                     {{0, {}}, {0, {"TALV 0 0"}}, {15, {RefusAncien, "unable to open database"}}, {0, {}}, {0, {}}});
+         },
+         false, 0, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, SeConnecte, LigneVerificationAnciens, VerificationAncienne, Attente, NeSeConnectePasAnciens,
+          ">   gsec : " + RefusAncien, ">   gsec : unable to open database", CreationAnciens,
+          Isql + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
+          ">   -- L'utilisateur TALV a été créé dans Legacy_UserManager", LigneVerificationAnciens, VerificationAncienne,
+          Attente, SeConnecteAnciens}},
+        // A re-run: both proven, nothing changed.
+        {"anciens_clients_rien_a_changer",
+         [](FaussePlateforme& p) { Anciens(p, "Srp, Legacy_UserManager", {{19, {}}, {0, {"TALV 0 0"}}, {0, {}}}); }, false,
+         0, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
+          LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens, RienAChanger}},
+        // TALV in the legacy manager with another password: the question's 19, as for gsec.
+        {"anciens_clients_autre_mot_de_passe",
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager",
+                     {{19, {}}, {0, {"TALV 0 0"}}, {15, {}},
+                      {1, {"Statement failed, SQLSTATE = 23000", "add record error",
+                           "-violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PLG$USERS\""}}});
+         },
+         false, 19, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
+          LigneVerificationAnciens, VerificationAncienne, Attente, NeSeConnectePasAnciens, CreationAnciens,
+          Isql + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
+          ">   -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe (code 19)",
+          ">   isql : Statement failed, SQLSTATE = 23000", ">   isql : add record error",
+          ">   isql : -violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PLG$USERS\""}},
+        {"anciens_clients_autre_mot_de_passe_remplace",
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager",
+                     {{19, {}}, {0, {"TALV 0 0"}}, {15, {}}, {1, {"violation of PRIMARY or UNIQUE KEY constraint"}},
+                      {0, {}}, {0, {}}});
+         },
+         true, 0, "",
+         {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
+          LigneVerificationAnciens, VerificationAncienne, Attente, NeSeConnectePasAnciens, CreationAnciens,
+          Isql + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
+          ">   -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe (code 19)",
+          ">   isql : violation of PRIMARY or UNIQUE KEY constraint",
+          "> Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager",
+          Isql + "ALTER USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
+          ">   -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager", LigneVerificationAnciens,
+          VerificationAncienne, Attente, SeConnecteAnciens}},
+        // Legacy_UserManager first: gsec wrote there; no isql. Refused after isql: 1010.
+        {"anciens_clients_legacy_en_premier",
+         [](FaussePlateforme& p) { Anciens(p, "Legacy_UserManager, Srp", {{0, {}}, {0, {"TALV 0 0"}}, {0, {}}}); }, false,
+         0, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, SeConnecte, LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens}},
+        {"anciens_clients_refuses_apres_isql",
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager", {{0, {}}, {0, {"TALV 0 0"}}, {15, {}}, {0, {}}, {15, {"refus"}}});
+         },
+         false, 1010, "",
+         {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
+          Attente, SeConnecte, LigneVerificationAnciens, VerificationAncienne, Attente, NeSeConnectePasAnciens,
+          CreationAnciens, Isql + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
+          ">   -- L'utilisateur TALV a été créé dans Legacy_UserManager", LigneVerificationAnciens, VerificationAncienne,
+          Attente, NeSeConnectePasAnciens, ">   gsec : refus"}},
         {"cree_mais_ne_se_connecte_pas",
          [](FaussePlateforme& p) { Complete(p); p.fins = {{0, {}}, {15, {"unable to open database"}}}; }, false, 1010,
          "",

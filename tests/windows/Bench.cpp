@@ -65,10 +65,7 @@ public:
     {
         return reel_.LireVersion(programme);
     }
-    std::optional<std::string> Lancer(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
     LectureReglage LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override
     {

@@ -19,9 +19,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
+
+// Bytes as they came, each one a wide character of the same value.
+std::wstring Octets(const std::string& octets)
+{
+    std::wstring large;
+    for (unsigned char c : octets)
+        large += static_cast<wchar_t>(c);
+    return large;
+}
 
 std::string Hex(const wchar_t* argument)
 {
@@ -106,6 +116,30 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         const bool presente = taille > 0 && lus < taille;
         valeur.resize(presente ? lus : 0);
         bloc += (variable[4] == L'P' ? "isc_password" : "isc_user") + (presente ? Hex(valeur.c_str()) : " absente\n");
+    }
+    {
+        const DWORD taille = GetEnvironmentVariableW(L"FIREBIRD", nullptr, 0);
+        std::wstring racine(taille, L'\0');
+        const DWORD lus = taille ? GetEnvironmentVariableW(L"FIREBIRD", racine.data(), taille) : 0;
+        if (taille > 0 && lus < taille) {
+            racine.resize(lus);
+            bloc += "firebird" + Hex(racine.c_str());
+            // The client root it was given: its firebird.conf, and whether firebird.msg is there.
+            std::ifstream conf(std::filesystem::path(racine + L"\\firebird.conf"), std::ios::binary);
+            const std::string texte((std::istreambuf_iterator<char>(conf)), std::istreambuf_iterator<char>());
+            bloc += "firebird_conf" + Hex(Octets(texte).c_str());
+            bloc += std::filesystem::exists(std::filesystem::path(racine + L"\\firebird.msg")) ? "firebird_msg\n" : "";
+        }
+    }
+    // Its standard input, when it is a pipe: read to its end, as isql reads its statements.
+    const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
+    if (entree && entree != INVALID_HANDLE_VALUE && GetFileType(entree) == FILE_TYPE_PIPE) {
+        std::string octets;
+        char tampon[4096];
+        DWORD lus = 0;
+        while (ReadFile(entree, tampon, sizeof tampon, &lus, nullptr) && lus > 0)
+            octets.append(tampon, lus);
+        bloc += "entree" + Hex(Octets(octets).c_str());
     }
     bloc += "fin\n";
 

@@ -35,5 +35,12 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RapportDEchec);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // ctest runs one case per entry, found in the sources: one this program lacks (a stale
+    // build) must not pass for run.
+    if (code == 0 && ::testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+        std::printf("Aucun test ne correspond au filtre : ce programme ne contient pas ce cas.\n");
+        return 1;
+    }
+    return code;
 }

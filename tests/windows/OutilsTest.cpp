@@ -178,13 +178,13 @@ std::string DepuisHex(const std::string& ligne)
 
 }  // namespace
 
-std::vector<Lancement> LireLancements(const std::filesystem::path& dossier, const char* nom)
+std::vector<LancementVu> LireLancements(const std::filesystem::path& dossier, const char* nom)
 {
-    std::vector<Lancement> lancements;
+    std::vector<LancementVu> lancements;
     std::ifstream fichier(dossier / nom, std::ios::binary);
     std::string ligne;
     std::vector<std::string>* courant = nullptr;
-    Lancement enCours;
+    LancementVu enCours;
     while (std::getline(fichier, ligne)) {
         if (ligne == "lancement")
             enCours = {};
@@ -198,15 +198,23 @@ std::vector<Lancement> LireLancements(const std::filesystem::path& dossier, cons
             enCours.iscPassword = DepuisHex(ligne.substr(12));
         else if (ligne.rfind("isc_user=", 0) == 0)
             enCours.iscUser = DepuisHex(ligne.substr(8));
+        else if (ligne.rfind("firebird=", 0) == 0)
+            enCours.firebird = DepuisHex(ligne.substr(8));
+        else if (ligne.rfind("firebird_conf=", 0) == 0)
+            enCours.firebirdConf = DepuisHex(ligne.substr(13));
+        else if (ligne == "firebird_msg")
+            enCours.firebirdMsg = true;
+        else if (ligne.rfind("entree=", 0) == 0)
+            enCours.entree = DepuisHex(ligne.substr(6));
         else if (courant && !ligne.empty() && ligne[0] == '=')
             courant->push_back(DepuisHex(ligne));
     }
     return lancements;
 }
 
-std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre, const char* nom)
+std::vector<LancementVu> AttendreLancements(const std::filesystem::path& dossier, size_t nombre, const char* nom)
 {
-    std::vector<Lancement> lancements;
+    std::vector<LancementVu> lancements;
     AttendreQue([&] {
         lancements = LireLancements(dossier, nom);
         return lancements.size() >= nombre;
@@ -263,10 +271,10 @@ std::vector<const InstallationFactice*>& Installations()
     return installations;
 }
 
-std::string Decrire(const std::vector<Lancement>& lancements)
+std::string Decrire(const std::vector<LancementVu>& lancements)
 {
     std::string texte;
-    for (const Lancement& l : lancements) {
+    for (const LancementVu& l : lancements) {
         texte += "   ";
         for (const std::string& argument : l.crt)
             texte += " [" + argument + "]";

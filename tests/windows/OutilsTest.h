@@ -71,16 +71,22 @@ private:
 
 // One launch of the recorder: the arguments after the program name, as each parser gave them.
 // And ISC_PASSWORD and ISC_USER of its environment, when they were set.
-struct Lancement {
+struct LancementVu {
     std::vector<std::string> shell;
     std::vector<std::string> crt;
     std::optional<std::string> iscPassword;
     std::optional<std::string> iscUser;
+    // FIREBIRD, the firebird.conf of that root and whether its firebird.msg was there; the
+    // standard input, each byte as the character of that code point, when it was a pipe.
+    std::optional<std::string> firebird;
+    std::optional<std::string> firebirdConf;
+    bool firebirdMsg = false;
+    std::optional<std::string> entree;
 };
 // The additions and modifications in "arguments.txt"; the checks that the account logs in, in
 // "verifications.txt".
-std::vector<Lancement> LireLancements(const std::filesystem::path& dossier, const char* nom = "arguments.txt");
-std::vector<Lancement> AttendreLancements(const std::filesystem::path& dossier, size_t nombre,
+std::vector<LancementVu> LireLancements(const std::filesystem::path& dossier, const char* nom = "arguments.txt");
+std::vector<LancementVu> AttendreLancements(const std::filesystem::path& dossier, size_t nombre,
                                           const char* nom = "arguments.txt");
 inline constexpr char FichierVerifications[] = "verifications.txt";
 

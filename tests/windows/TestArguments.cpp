@@ -37,14 +37,14 @@ std::string Joindre(const std::vector<std::string>& valeurs)
 }
 
 // Launches the recorder directly with these parameters and returns what its parsers saw.
-Lancement DecouperParProcessus(const std::string& parametres)
+LancementVu DecouperParProcessus(const std::string& parametres)
 {
     DossierTemporaire dossier(L"arguments");
     std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", dossier.chemin() / "gsec.exe");
     const std::wstring ligne = L"\"" + (dossier.chemin() / "gsec.exe").wstring() + L"\" " + Utf16(parametres);
     EXPECT_EQ(Executer(ligne), 0u);
     const auto lancements = LireLancements(dossier.chemin());
-    return lancements.empty() ? Lancement{} : lancements.front();
+    return lancements.empty() ? LancementVu{} : lancements.front();
 }
 
 const std::vector<std::string> Hostiles = {
@@ -63,7 +63,7 @@ TEST(Arguments, ValeursHostilesParCommandLineToArgvW)
 
 TEST(Arguments, ValeursHostilesParLesDeuxAnalyseursDuProcessus)
 {
-    const Lancement l = DecouperParProcessus(Joindre(Hostiles));
+    const LancementVu l = DecouperParProcessus(Joindre(Hostiles));
     EXPECT_EQ(l.shell, Hostiles);
     EXPECT_EQ(l.crt, Hostiles);
 }
@@ -103,7 +103,7 @@ TEST(Arguments, ValeursAleatoiresParLesDeuxAnalyseurs)
             valeurs.push_back(ValeurAleatoire(alea));
         const std::string parametres = Joindre(valeurs);
         ASSERT_EQ(DecouperParShell(parametres), valeurs) << "lot " << lot;
-        const Lancement l = DecouperParProcessus(parametres);
+        const LancementVu l = DecouperParProcessus(parametres);
         ASSERT_EQ(l.shell, valeurs) << "lot " << lot;
         ASSERT_EQ(l.crt, valeurs) << "lot " << lot;
         verifiees += parLot;

@@ -207,10 +207,10 @@ TEST(LigneDeCommande, LaLimiteEstTenueALaLettre)
     PlateformeWindows plateforme;
 
     const std::string tropLong = "-pw " + std::string(place - 4 + 1, 'x');
-    EXPECT_EQ(plateforme.Lancer(programme, tropLong, ""), std::optional<std::string>(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
+    EXPECT_EQ(plateforme.Lancer({programme, tropLong, ""}), std::optional<std::string>(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
 
     const std::string juste = "-pw " + std::string(place - 4, 'y');
-    EXPECT_EQ(plateforme.Lancer(programme, juste, ""), std::nullopt);
+    EXPECT_EQ(plateforme.Lancer({programme, juste, ""}), std::nullopt);
     const auto lancements = AttendreLancements(dossier.chemin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     ASSERT_EQ(lancements[0].shell.size(), 2u);

@@ -210,12 +210,12 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
     std::ofstream(dossier() / "messages.txt") << "rien\nerr:lancement 2||Problème : é\n";
     PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
     const std::string programme = rep + "\\gsec.exe";
-    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"), std::nullopt);
+    ASSERT_EQ(plateforme.Lancer({programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"}), std::nullopt);
     EXPECT_EQ(plateforme.AttendreOutil(std::chrono::milliseconds(500)), std::nullopt);
     EXPECT_FALSE(fs::exists(dossier() / "termine.txt")) << "l'outil a été arrêté ou attendu";
     ASSERT_TRUE(AttendreQue([&] { return fs::exists(dossier() / "termine.txt"); })) << "l'outil laissé n'a pas fini";
 
-    ASSERT_EQ(plateforme.Lancer(programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"), std::nullopt);
+    ASSERT_EQ(plateforme.Lancer({programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"}), std::nullopt);
     const std::optional<FinOutil> fin = plateforme.AttendreOutil(std::chrono::seconds(30));
     ASSERT_TRUE(fin.has_value());
     EXPECT_EQ(fin->code, 5u);
@@ -228,6 +228,58 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
 }
 
 // gsec's version, from its version resource: none for a program without one or no program.
+// isql's administrator and statement, and an old client's root: in the tool's own environment and
+// on its standard input, never on its command line. The root is the tool's own, and goes with the
+// platform; a FIREBIRD of this process reaches only the tools that get none of their own.
+TEST_F(Installation, UnOutilRecoitSonUtilisateurSonEntreeEtSaRacine)
+{
+    const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
+    std::ofstream(dossier() / "firebird.msg") << "messages";
+    SetEnvironmentVariableW(L"FIREBIRD", L"C:\\égaré");
+    fs::path racine;
+    {
+        PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
+        Lancement lancement{rep + "\\gsec.exe", "-q", "masterkey"};
+        lancement.iscUser = "SYSDBA";
+        lancement.entree = "CREATE USER TALV PASSWORD 'é''x';\n";
+        ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
+        ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
+        lancement.iscUser.clear();
+        lancement.entree.clear();
+        lancement.clientAncien = true;
+        ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
+        ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
+        const auto lancements = LireLancements(dossier());
+        ASSERT_EQ(lancements.size(), 2u);
+        EXPECT_EQ(lancements[0].shell, std::vector<std::string>{"-q"});
+        EXPECT_EQ(lancements[0].iscPassword, "masterkey");
+        EXPECT_EQ(lancements[0].iscUser, "SYSDBA");
+        // In the ANSI code page (1252 here), as isql reads it.
+        EXPECT_EQ(lancements[0].entree, "CREATE USER TALV PASSWORD '\xC3\xA9''x';\n");
+        EXPECT_EQ(lancements[0].firebird, "C:\\égaré");
+        EXPECT_EQ(lancements[1].iscUser, std::nullopt);
+        EXPECT_EQ(lancements[1].entree, std::nullopt);
+        ASSERT_TRUE(lancements[1].firebird.has_value());
+        EXPECT_NE(lancements[1].firebird, "C:\\égaré");
+        EXPECT_EQ(lancements[1].firebirdConf, "AuthClient = Legacy_Auth\r\n");
+        EXPECT_TRUE(lancements[1].firebirdMsg);
+        racine = Utf16(*lancements[1].firebird);
+        EXPECT_TRUE(fs::is_directory(racine));
+    }
+    EXPECT_FALSE(fs::exists(racine)) << "la racine du client est restée";
+    SetEnvironmentVariableW(L"FIREBIRD", nullptr);
+
+    // Without the installation's firebird.msg, no launch: the message names the file.
+    fs::remove(dossier() / "firebird.msg");
+    PlateformeWindows plateforme;
+    Lancement lancement{rep + "\\gsec.exe", "-q", "masterkey"};
+    lancement.clientAncien = true;
+    const std::optional<std::string> erreur = plateforme.Lancer(lancement);
+    ASSERT_TRUE(erreur.has_value());
+    EXPECT_NE(erreur->find("firebird.msg"), std::string::npos) << *erreur;
+    EXPECT_EQ(LireLancements(dossier()).size(), 2u);
+}
+
 TEST(Version, LaRessourceDeVersionDonneMajeureEtMineure)
 {
     PlateformeWindows plateforme;

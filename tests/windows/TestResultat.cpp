@@ -314,7 +314,7 @@ TEST_F(Outil, LaVerificationSeConnecteCommeTALVSansMotDePasseSurLaLigne)
     const auto verifications = AttendreLancements(Bin(), 1, FichierVerifications);
     ASSERT_EQ(ajout.size(), 1u);
     ASSERT_EQ(verifications.size(), 1u);
-    const Lancement& v = verifications[0];
+    const LancementVu& v = verifications[0];
     EXPECT_EQ(v.shell, (std::vector<std::string>{"-DATABASE", ajout[0].shell[1], "-user", "TALV", "-display", "TALV"}));
     EXPECT_EQ(v.crt, v.shell);
     EXPECT_EQ(v.iscPassword, std::optional<std::string>(MotDePasseCompteFactice));
@@ -466,7 +466,7 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
     // administrator or a refused modification.
     const auto verifications = LireLancements(outil, FichierVerifications);
     ASSERT_EQ(verifications.size(), 2u);
-    for (const Lancement& v : verifications) {
+    for (const LancementVu& v : verifications) {
         EXPECT_EQ(std::vector<std::string>(v.shell.begin() + 2, v.shell.end()),
                   (std::vector<std::string>{"-user", "TALV", "-display", "TALV"}));
         EXPECT_EQ(v.iscPassword, std::optional<std::string>(MotDePasseCompteFactice));

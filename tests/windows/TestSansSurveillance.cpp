@@ -783,6 +783,48 @@ TEST_F(SansSurveillance, AnciensClientsSansLegacyUserManagerDonne1011)
     EXPECT_NE(std::find(lignes.begin(), lignes.end(), "  -- L'utilisateur TALV a été créé"), lignes.end());
 }
 
+// Old clients admitted, Legacy_UserManager after Srp: gsec makes TALV in Srp, the proof as an old
+// client is refused, the server's isql makes TALV in the legacy manager (the administrator in its
+// environment, the statement on its standard input), and the proof then passes.
+TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
+{
+    std::ofstream(Dossier() / "firebird.conf")
+        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n";
+    std::ofstream(Dossier() / "firebird.msg") << "messages";
+    fs::copy_file(RepertoireDesTests() / "gsec.exe", Dossier() / "isql.exe");
+    std::ofstream(Dossier() / "verification.txt")
+        << "0 out:     user name  uid   gid     full name|TALV     0     0\n"
+           "15 err:Your user name and password are not defined. Ask your database administrator to set up a "
+           "Firebird login.\n0 rien\n";
+    const Fin fin = Executer(L"/silencieux");
+    EXPECT_EQ(fin.code, 0u) << fin.sortie;
+    const std::vector<std::string> lignes = Lignes(fin.sortie);
+    const std::vector<std::string> fin_attendue = {
+        "Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3",
+        "  -- L'utilisateur TALV a été créé dans Legacy_UserManager",
+        "Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3",
+        "  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3"};
+    ASSERT_GE(lignes.size(), fin_attendue.size()) << fin.sortie;
+    EXPECT_EQ(std::vector<std::string>(lignes.end() - 4, lignes.end()), fin_attendue) << fin.sortie;
+
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), 2u) << fin.sortie;
+    const LancementVu& isql = lancements[1];
+    EXPECT_EQ(isql.shell, (std::vector<std::string>{"-q", "-b", "localhost:employee"}));
+    EXPECT_EQ(isql.iscUser, "SYSDBA");
+    EXPECT_EQ(isql.iscPassword, "masterkey");
+    EXPECT_EQ(isql.entree,
+              std::string("CREATE USER TALV PASSWORD '") + MotDePasseCompteFactice + "' USING PLUGIN Legacy_UserManager;\n");
+    const auto verifications = LireLancements(Dossier(), "verifications.txt");
+    ASSERT_EQ(verifications.size(), 3u);
+    EXPECT_EQ(verifications[0].firebird, std::nullopt);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(verifications[i].iscPassword, MotDePasseCompteFactice);
+        EXPECT_EQ(verifications[i].firebirdConf, "AuthClient = Legacy_Auth\r\n");
+        EXPECT_TRUE(verifications[i].firebirdMsg);
+    }
+}
+
 TEST_F(SansSurveillance, Firebird6EstTrouve)
 {
     InstallationFactice fb6;
