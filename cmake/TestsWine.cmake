@@ -101,6 +101,11 @@ foreach(arch IN LISTS ARCHITECTURES)
         ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${generation}" 480 sans-surveillance ${arch}
                              ${generation})
     endforeach()
+    # Applications on a client older than Firebird 3, against a 5.0 server of each case's own.
+    foreach(configuration livre srp-premier legacy-premier sans-legacy)
+        ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.${configuration}" 300 anciens-clients ${arch}
+                             ${configuration})
+    endforeach()
     ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" ${DELAI_TEST} rien-ne-reste ${arch})
     ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" ${DELAI_TEST} journal-ajout-seul ${arch})
 endforeach()

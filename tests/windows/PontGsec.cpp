@@ -1,9 +1,11 @@
-// The Windows side of the bridge to the real gsec: installed as gsec.exe, with the Unix side
-// (scripts/pont-gsec) beside it as pont-unix.exe. Wine gives no process handle for a Unix
-// program, so this one starts it with its own arguments, unchanged, behind the name of a file
-// in which the Unix side writes gsec's exit code; it waits for that file and exits with that code.
-// Wine does not connect a Unix program's output to Windows handles: gsec's messages come in a
-// second file, written before the code, and go to this side's standard output.
+// The Windows side of the bridge to the real gsec or isql: installed as gsec.exe or isql.exe,
+// with the Unix side (scripts/pont-gsec) beside it as pont-unix.exe. Wine gives no process handle
+// for a Unix program, so this one starts it with its own name ("gsec" or "isql") and arguments,
+// unchanged, behind the name of a file in which the Unix side writes the tool's exit code; it
+// waits for that file and exits with that code. Wine does not connect a Unix program's standard
+// handles to Windows ones: the tool's messages come in a second file, written before the code,
+// and go to this side's standard output; this side's standard input, when it is a pipe (isql's
+// statements), goes to a third file first, which the Unix side gives the tool as its input.
 #include <windows.h>
 
 #include <chrono>
@@ -43,8 +45,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const std::filesystem::path dossier = std::filesystem::path(std::wstring(chemin, longueur)).parent_path();
     const std::wstring nom = L"code-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
     const std::filesystem::path resultat = dossier / nom;
+    const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
+    if (entree && entree != INVALID_HANDLE_VALUE && GetFileType(entree) == FILE_TYPE_PIPE) {
+        std::ofstream copie(dossier / (nom + L".entree"), std::ios::binary);
+        char tampon[4096];
+        DWORD lus = 0;
+        while (ReadFile(entree, tampon, sizeof tampon, &lus, nullptr) && lus > 0)
+            copie.write(tampon, lus);
+    }
+    const std::wstring outil = std::filesystem::path(std::wstring(chemin, longueur)).stem().wstring();
 
-    std::wstring ligne = L"\"" + (dossier / L"pont-unix.exe").wstring() + L"\" " + nom + L" " + Arguments(GetCommandLineW());
+    std::wstring ligne = L"\"" + (dossier / L"pont-unix.exe").wstring() + L"\" " + outil + L" " + nom + L" " +
+                         Arguments(GetCommandLineW());
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -75,5 +87,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     std::error_code ignoree;
     std::filesystem::remove(resultat, ignoree);
     std::filesystem::remove(messages, ignoree);
+    std::filesystem::remove(dossier / (nom + L".entree"), ignoree);
     return code;
 }
