@@ -325,13 +325,19 @@ bool PourAnciensClients(const Execution& e)
     return e.anciensClientsAdmis && e.placeLegacy != PlaceGestionnaireLegacy::Absent;
 }
 
-// gsec as the account, as a client older than Firebird 3 logs in.
-std::optional<std::string> LancerVerificationAncienne(Plateforme& plateforme, const Execution& e)
+// Every security database Firebird ships holds a legacy SYSDBA with this password, well known.
+constexpr const char* MotDePasseSysdbaParDefaut = "masterkey";
+
+// gsec as the account (or the legacy SYSDBA), as a client older than Firebird 3 logs in.
+std::optional<std::string> LancerVerificationAncienne(Plateforme& plateforme, const Execution& e,
+                                                      bool sysdbaParDefaut = false)
 {
-    const Identification compte{NomCompte, ""};
+    const char* utilisateur = sysdbaParDefaut ? UtilisateurParDefaut : NomCompte;
+    const Identification identification{utilisateur, ""};
     Lancement lancement{CheminGsec(e.repertoire, e.fichier),
-                        ComposerParametresGsec(e.repertoire, e.fichier, compte, NomCompte, "", OperationGsec::Verification),
-                        e.motDePasseCompte};
+                        ComposerParametresGsec(e.repertoire, e.fichier, identification, utilisateur, "",
+                                               OperationGsec::Verification),
+                        sysdbaParDefaut ? MotDePasseSysdbaParDefaut : e.motDePasseCompte};
     const EffaceurSecret effaceur{lancement.iscPassword};
     lancement.clientAncien = true;
     return plateforme.Lancer(lancement);
@@ -384,6 +390,10 @@ Suite ChangerPourAnciens(Plateforme& plateforme, Execution& e, OperationGsec ope
     return {Suite::Genre::Attendre, 0};
 }
 
+const char LigneSysdbaParDefaut[] =
+    "  -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec le mot de passe par "
+    "défaut de Firebird : changez-le dans Legacy_UserManager";
+
 // Every client the server admits has been proven to log in, or cannot have the account.
 Suite Reussite(const Execution& e, Suivi& suivi)
 {
@@ -413,11 +423,20 @@ Suite SuivreFinAnciens(Plateforme& plateforme, Execution& e, Suivi& suivi, const
         AjouterLignesOutil(suivi, fin, "isql");
         return {Suite::Genre::Terminer, code};
     }
+    // A warning only: nothing is changed, and a failed try is no failure of the run.
+    if (e.etape == Etape::VerificationSysdbaParDefaut) {
+        if (fin.code == 0)
+            suivi.Ajouter(LigneSysdbaParDefaut);
+        return Reussite(e, suivi);
+    }
     const VerdictConnexion connexion = LireConnexionAncienne(fin);
     switch (connexion.genre) {
     case VerdictConnexion::Genre::Etablie:
         suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
-        return Reussite(e, suivi);
+        e.etape = Etape::VerificationSysdbaParDefaut;
+        if (LancerVerificationAncienne(plateforme, e, true))
+            return Reussite(e, suivi);
+        return {Suite::Genre::Attendre, 0};
     case VerdictConnexion::Genre::Refusee:
         suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
         AjouterLignesGsec(suivi, fin);
@@ -482,6 +501,7 @@ Suite SuivreFin(Plateforme& plateforme, Execution& e, Suivi& suivi, const FinOut
     case Etape::AjoutAnciens:
     case Etape::ModificationAnciens:
     case Etape::VerificationAnciensApresChangement:
+    case Etape::VerificationSysdbaParDefaut:
         return SuivreFinAnciens(plateforme, e, suivi, fin);
     }
     const VerdictConnexion connexion = LireConnexion(e.generation, fin, NomCompte);
@@ -651,6 +671,12 @@ unsigned long VerificationAncienneSansSurveillance(Plateforme& plateforme, Execu
     const VerdictConnexion connexion = LireConnexionAncienne(*fin);
     if (connexion.genre == VerdictConnexion::Genre::Etablie) {
         suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
+        e.etape = Etape::VerificationSysdbaParDefaut;
+        if (!LancerVerificationAncienne(plateforme, e, true)) {
+            const std::optional<FinOutil> sysdba = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+            if (sysdba && sysdba->code == 0)
+                suivi.Ajouter(LigneSysdbaParDefaut);
+        }
         return 0;
     }
     suivi.Ajouter(connexion.genre == VerdictConnexion::Genre::Refusee

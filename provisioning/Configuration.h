@@ -33,7 +33,8 @@ enum class Etape {
     VerificationAnciens,
     AjoutAnciens,
     ModificationAnciens,
-    VerificationAnciensApresChangement
+    VerificationAnciensApresChangement,
+    VerificationSysdbaParDefaut
 };
 
 // A run's outcome, and what it keeps for what may follow its tool's end (giving an existing

@@ -122,11 +122,20 @@ std::vector<Cas> Tous()
           ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
         // Old clients admitted: /verifier proves their login too; without Legacy_UserManager, 1011.
         {"verifier_anciens_clients", false,
-         [](FaussePlateforme& p) { Anciens(p, "Srp, Legacy_UserManager"); p.fins = {{0, Ligne25}, {0, {}}}; }, 0,
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager");
+             p.fins = {{0, Ligne25}, {0, {}}, {0, {}}};
+         },
+         0,
          Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
                              ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
                              TeteAnciens, VerificationAncienne, Attente,
-                             ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3"})},
+                             ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
+                             "lancer C:\\FB\\gsec.exe | " + Base +
+                                 "-user SYSDBA -display SYSDBA | ISC_PASSWORD=masterkey | client ancien",
+                             Attente,
+                             ">   -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec "
+                             "le mot de passe par défaut de Firebird : changez-le dans Legacy_UserManager"})},
         {"verifier_anciens_clients_refuses", false,
          [](FaussePlateforme& p) { Anciens(p, "Legacy_UserManager, Srp"); p.fins = {{0, Ligne25}, {15, {Refus}}}; }, 1010,
          Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,

@@ -73,6 +73,12 @@ const std::string CreationAnciens =
     "> Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3";
 const std::string RefusAncien = "Your user name and password are not defined. Ask your database administrator to set up "
                                 "a Firebird login.";
+// Then the legacy SYSDBA with Firebird's default password, as an old client: a warning where it logs in.
+const std::string SysdbaParDefaut = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
+                                    "-user SYSDBA -display SYSDBA | ISC_PASSWORD=masterkey | client ancien";
+const std::string AvertissementSysdba =
+    ">   -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec le mot de passe par "
+    "défaut de Firebird : changez-le dans Legacy_UserManager";
 const std::string RienAChanger =
     ">   -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer";
 
@@ -118,7 +124,8 @@ std::vector<Cas> Tous()
         {"anciens_clients_srp_en_premier",
          [](FaussePlateforme& p) {
              Anciens(p, "Srp, Legacy_UserManager",
-                     {{0, {}}, {0, {"TALV 0 0"}}, {15, {RefusAncien, "unable to open database"}}, {0, {}}, {0, {}}});
+                     {{0, {}}, {0, {"TALV 0 0"}}, {15, {RefusAncien, "unable to open database"}}, {0, {}}, {0, {}},
+                      {15, {}}});
          },
          false, 0, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
@@ -126,13 +133,16 @@ std::vector<Cas> Tous()
           ">   gsec : " + RefusAncien, ">   gsec : unable to open database", CreationAnciens,
           Isql + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
           ">   -- L'utilisateur TALV a été créé dans Legacy_UserManager", LigneVerificationAnciens, VerificationAncienne,
-          Attente, SeConnecteAnciens}},
+          Attente, SeConnecteAnciens, SysdbaParDefaut, Attente}},
         // A re-run: both proven, nothing changed.
         {"anciens_clients_rien_a_changer",
-         [](FaussePlateforme& p) { Anciens(p, "Srp, Legacy_UserManager", {{19, {}}, {0, {"TALV 0 0"}}, {0, {}}}); }, false,
-         0, "",
+         [](FaussePlateforme& p) {
+             Anciens(p, "Srp, Legacy_UserManager", {{19, {}}, {0, {"TALV 0 0"}}, {0, {}}, {15, {}}});
+         },
+         false, 0, "",
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
-          LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens, RienAChanger}},
+          LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens, SysdbaParDefaut, Attente,
+          RienAChanger}},
         // TALV in the legacy manager with another password: the question's 19, as for gsec.
         {"anciens_clients_autre_mot_de_passe",
          [](FaussePlateforme& p) {
@@ -152,7 +162,7 @@ std::vector<Cas> Tous()
          [](FaussePlateforme& p) {
              Anciens(p, "Srp, Legacy_UserManager",
                      {{19, {}}, {0, {"TALV 0 0"}}, {15, {}}, {1, {"violation of PRIMARY or UNIQUE KEY constraint"}},
-                      {0, {}}, {0, {}}});
+                      {0, {}}, {0, {}}, {15, {}}});
          },
          true, 0, "",
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
@@ -163,13 +173,17 @@ std::vector<Cas> Tous()
           "> Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager",
           Isql + "ALTER USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
           ">   -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager", LigneVerificationAnciens,
-          VerificationAncienne, Attente, SeConnecteAnciens}},
-        // Legacy_UserManager first: gsec wrote there; no isql. Refused after isql: 1010.
+          VerificationAncienne, Attente, SeConnecteAnciens, SysdbaParDefaut, Attente}},
+        // Legacy_UserManager first: gsec wrote there; no isql. The legacy SYSDBA still has its
+        // default password: said, nothing changed. Refused after isql: 1010.
         {"anciens_clients_legacy_en_premier",
-         [](FaussePlateforme& p) { Anciens(p, "Legacy_UserManager, Srp", {{0, {}}, {0, {"TALV 0 0"}}, {0, {}}}); }, false,
-         0, "",
+         [](FaussePlateforme& p) {
+             Anciens(p, "Legacy_UserManager, Srp", {{0, {}}, {0, {"TALV 0 0"}}, {0, {}}, {0, {"SYSDBA 0 0"}}});
+         },
+         false, 0, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
-          Attente, SeConnecte, LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens}},
+          Attente, SeConnecte, LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens,
+          SysdbaParDefaut, Attente, AvertissementSysdba}},
         {"anciens_clients_refuses_apres_isql",
          [](FaussePlateforme& p) {
              Anciens(p, "Srp, Legacy_UserManager", {{0, {}}, {0, {"TALV 0 0"}}, {15, {}}, {0, {}}, {15, {"refus"}}});

@@ -795,7 +795,7 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
     std::ofstream(Dossier() / "verification.txt")
         << "0 out:     user name  uid   gid     full name|TALV     0     0\n"
            "15 err:Your user name and password are not defined. Ask your database administrator to set up a "
-           "Firebird login.\n0 rien\n";
+           "Firebird login.\n0 rien\n15 rien\n";
     const Fin fin = Executer(L"/silencieux");
     EXPECT_EQ(fin.code, 0u) << fin.sortie;
     const std::vector<std::string> lignes = Lignes(fin.sortie);
@@ -815,14 +815,17 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
     EXPECT_EQ(isql.iscPassword, "masterkey");
     EXPECT_EQ(isql.entree,
               std::string("CREATE USER TALV PASSWORD '") + MotDePasseCompteFactice + "' USING PLUGIN Legacy_UserManager;\n");
+    // The checks: as a new client, as an old one twice, then the legacy SYSDBA with the default
+    // password, refused here, so no warning.
     const auto verifications = LireLancements(Dossier(), "verifications.txt");
-    ASSERT_EQ(verifications.size(), 3u);
+    ASSERT_EQ(verifications.size(), 4u);
     EXPECT_EQ(verifications[0].firebird, std::nullopt);
-    for (size_t i : {1u, 2u}) {
-        EXPECT_EQ(verifications[i].iscPassword, MotDePasseCompteFactice);
+    for (size_t i : {1u, 2u, 3u}) {
+        EXPECT_EQ(verifications[i].iscPassword, i == 3 ? "masterkey" : MotDePasseCompteFactice);
         EXPECT_EQ(verifications[i].firebirdConf, "AuthClient = Legacy_Auth\r\n");
         EXPECT_TRUE(verifications[i].firebirdMsg);
     }
+    EXPECT_EQ(verifications[3].shell[3], "SYSDBA");
 }
 
 TEST_F(SansSurveillance, Firebird6EstTrouve)
