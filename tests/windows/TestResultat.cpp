@@ -563,3 +563,52 @@ TEST_F(Outil, GsecNOuvreAucuneConsole)
 }
 
 }  // namespace
+
+// Old clients admitted, Legacy_UserManager after Srp, TALV there with another password: the
+// question comes after isql's refusal, and "Oui" gives TALV the run's password there with isql's
+// ALTER USER, then their login is proven.
+TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
+{
+    InstallationFactice installation;
+    const std::wstring rep = Utf16(installation.Preparer("security3.fdb", "gsec.exe"));
+    const fs::path dossier = installation.dossier.chemin();
+    std::ofstream(dossier / "firebird.conf")
+        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n";
+    std::ofstream(dossier / "firebird.msg") << "messages";
+    fs::copy_file(RepertoireDesTests() / "gsec.exe", dossier / "isql.exe");
+    // gsec -add, isql's CREATE (TALV already there), isql's ALTER; the checks: as a new client,
+    // as an old one (refused, then after ALTER logs in), the legacy SYSDBA (refused).
+    std::ofstream(dossier / "sortie.txt") << "0 0\n1 0\n0 0\n";
+    std::ofstream(dossier / "messages.txt")
+        << "rien\nerr:Statement failed, SQLSTATE = 23000|add record error|-violation of PRIMARY or UNIQUE KEY "
+           "constraint \"INTEG_2\" on table \"PLG$USERS\"\nrien\n";
+    std::ofstream(dossier / "verification.txt") << VerificationReussie << "15 rien\n0 rien\n15 rien\n";
+    ProgrammeLance p;
+    SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    Annoncer("la question sur TALV dans Legacy_UserManager");
+    const Question question = AttendreQuestion(p.ProcessId());
+    ASSERT_NE(question.boite, nullptr) << Utf8(p.LignesDuSuivi().empty() ? L"" : p.LignesDuSuivi().back());
+    const std::vector<std::wstring> avant = p.LignesDuSuivi();
+    ASSERT_GE(avant.size(), 4u);
+    EXPECT_EQ(avant[avant.size() - 4],
+              L"  -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe (code 19)");
+    RepondreQuestion(question, true);
+    const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+    std::vector<std::wstring> lignes;
+    ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == fin; },
+                            std::chrono::seconds(60)))
+        << Utf8(lignes.empty() ? L"" : lignes.back());
+    const std::vector<std::wstring> apres(lignes.begin() + static_cast<std::ptrdiff_t>(avant.size()), lignes.end());
+    EXPECT_EQ(apres, (std::vector<std::wstring>{
+                         L"Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager",
+                         L"  -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager",
+                         L"Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3",
+                         fin}));
+    const auto lancements = AttendreLancements(dossier, 3);
+    ASSERT_EQ(lancements.size(), 3u);
+    EXPECT_EQ(lancements[1].entree,
+              std::string("CREATE USER TALV PASSWORD '") + MotDePasseCompteFactice + "' USING PLUGIN Legacy_UserManager;\n");
+    EXPECT_EQ(lancements[2].entree,
+              std::string("ALTER USER TALV PASSWORD '") + MotDePasseCompteFactice + "' USING PLUGIN Legacy_UserManager;\n");
+    EXPECT_EQ(lancements[2].iscUser, "SYSDBA");
+}
