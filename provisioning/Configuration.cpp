@@ -266,7 +266,6 @@ void AjouterResultat(Suivi& suivi, unsigned long code)
     suivi.Ajouter(LigneResultat(code));
 }
 
-
 std::string LigneResultatRemplacement(unsigned long code)
 {
     switch (code) {
@@ -318,6 +317,9 @@ Suite LancerVerification(Plateforme& plateforme, Execution& e, Etape etape, Suiv
 
 const char LigneVerificationAnciens[] =
     "Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3";
+const char LigneSeConnecteAnciens[] = "  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+const char LigneNeSeConnectePasAnciens[] =
+    "  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3";
 
 // Where old clients come, and Legacy_UserManager can hold their account: their login is proven too.
 bool PourAnciensClients(const Execution& e)
@@ -432,13 +434,13 @@ Suite SuivreFinAnciens(Plateforme& plateforme, Execution& e, Suivi& suivi, const
     const VerdictConnexion connexion = LireConnexionAncienne(fin);
     switch (connexion.genre) {
     case VerdictConnexion::Genre::Etablie:
-        suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
+        suivi.Ajouter(LigneSeConnecteAnciens);
         e.etape = Etape::VerificationSysdbaParDefaut;
         if (LancerVerificationAncienne(plateforme, e, true))
             return Reussite(e, suivi);
         return {Suite::Genre::Attendre, 0};
     case VerdictConnexion::Genre::Refusee:
-        suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
+        suivi.Ajouter(LigneNeSeConnectePasAnciens);
         AjouterLignesGsec(suivi, fin);
         // gsec wrote to the first user manager only: the legacy one gets the account from isql.
         if (e.etape == Etape::VerificationAnciens && e.placeLegacy == PlaceGestionnaireLegacy::Suivant)
@@ -643,17 +645,24 @@ bool LireReglageSansDemande(Plateforme& plateforme, const char* reglage, std::st
     return true;
 }
 
-// Launches gsec and waits for its end, up to the unattended deadline; nothing when it ended,
+// Waits for the launched tool's end, up to the unattended deadline; nothing when it ended,
 // otherwise the exit code of why not, the log saying it.
+std::optional<unsigned long> AttendreFin(Plateforme& plateforme, const Execution& e, Suivi& suivi,
+                                         std::optional<FinOutil>& fin)
+{
+    fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
+    if (!fin)
+        return OutilSansFin(e, suivi);
+    return std::nullopt;
+}
+
+// Launches gsec and waits for its end.
 std::optional<unsigned long> LancerEtAttendre(Plateforme& plateforme, const Execution& e, OperationGsec operation,
                                               Suivi& suivi, std::optional<FinOutil>& fin)
 {
     if (const std::optional<unsigned long> echec = Lancer(plateforme, e, operation, suivi))
         return echec;
-    fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
-    if (!fin)
-        return OutilSansFin(e, suivi);
-    return std::nullopt;
+    return AttendreFin(plateforme, e, suivi, fin);
 }
 
 // The proof made as an old client, awaited: 0 when it logs in, 1010 when refused.
@@ -665,12 +674,12 @@ unsigned long VerificationAncienneSansSurveillance(Plateforme& plateforme, Execu
         suivi.Ajouter(PrefixeVerificationImpossible + *erreur);
         return CodeLancementImpossible;
     }
-    const std::optional<FinOutil> fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
-    if (!fin)
-        return OutilSansFin(e, suivi);
+    std::optional<FinOutil> fin;
+    if (const std::optional<unsigned long> echec = AttendreFin(plateforme, e, suivi, fin))
+        return *echec;
     const VerdictConnexion connexion = LireConnexionAncienne(*fin);
     if (connexion.genre == VerdictConnexion::Genre::Etablie) {
-        suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
+        suivi.Ajouter(LigneSeConnecteAnciens);
         e.etape = Etape::VerificationSysdbaParDefaut;
         if (!LancerVerificationAncienne(plateforme, e, true)) {
             const std::optional<FinOutil> sysdba = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
@@ -680,22 +689,19 @@ unsigned long VerificationAncienneSansSurveillance(Plateforme& plateforme, Execu
         return 0;
     }
     suivi.Ajouter(connexion.genre == VerdictConnexion::Genre::Refusee
-                      ? "  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3"
+                      ? LigneNeSeConnectePasAnciens
                       : LigneVerificationEchouee(connexion.code));
     AjouterLignesGsec(suivi, *fin);
     return connexion.genre == VerdictConnexion::Genre::Refusee ? CodeConnexionRefusee : connexion.code;
 }
 
-// isql launched and awaited; nothing when it ended, otherwise the exit code of why not.
+// isql launched and awaited.
 std::optional<unsigned long> IsqlEtAttendre(Plateforme& plateforme, const Execution& e, const std::string& instruction,
                                             Suivi& suivi, std::optional<FinOutil>& fin)
 {
     if (const std::optional<unsigned long> echec = LancerIsql(plateforme, e, instruction, suivi))
         return echec;
-    fin = plateforme.AttendreOutil(DelaiOutilSansSurveillance);
-    if (!fin)
-        return OutilSansFin(e, suivi);
-    return std::nullopt;
+    return AttendreFin(plateforme, e, suivi, fin);
 }
 
 // Drops the account from the legacy user manager, then proves by the server's list of users

@@ -1,20 +1,12 @@
 #include "FirebirdConf.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
 #include "Installation.h"
 
 namespace {
-
-std::string Minuscules(std::string texte)
-{
-    std::transform(texte.begin(), texte.end(), texte.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return texte;
-}
 
 bool EgauxSansCasse(const std::string& a, const std::string& b)
 {

@@ -5,6 +5,13 @@
 
 #include "Commun.h"
 
+std::string Minuscules(std::string texte)
+{
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return texte;
+}
+
 std::string JoindreChemin(const std::string& repertoire, const std::string& suite)
 {
     if (!repertoire.empty() && repertoire.back() == '\\')
@@ -28,9 +35,7 @@ namespace {
 // more, written without leading zero); 0 for any other name. Windows names ignore case.
 unsigned long RangFichierSecurite(const std::string& nom)
 {
-    std::string minuscules = nom;
-    std::transform(minuscules.begin(), minuscules.end(), minuscules.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string minuscules = Minuscules(nom);
     const std::string debut = "security";
     const std::string fin = ".fdb";
     if (minuscules.size() < debut.size() + fin.size() || minuscules.compare(0, debut.size(), debut) != 0 ||

@@ -4,6 +4,9 @@
 
 #include "Plateforme.h"
 
+// ASCII letters in lower case, as Windows file names and Firebird's keys compare.
+std::string Minuscules(std::string texte);
+
 // Joins with exactly one backslash, added only when the directory lacks a trailing one.
 std::string JoindreChemin(const std::string& repertoire, const std::string& suite);
 
