@@ -284,30 +284,39 @@ PlateformeWindows::~PlateformeWindows()
 
 std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const std::wstring& programme)
 {
-    if (racineClientAncien_.empty()) {
-        wchar_t temporaire[MAX_PATH + 1];
-        const DWORD n = GetTempPathW(MAX_PATH + 1, temporaire);
-        if (n == 0 || n > MAX_PATH)
+    // Made once, for the platform's life.
+    if (!racineClientAncien_.empty())
+        return std::nullopt;
+    wchar_t temporaire[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temporaire);
+    if (n == 0 || n > MAX_PATH)
+        return MessageSysteme(GetLastError());
+    const std::wstring dossier = std::wstring(temporaire, n) + L"CreationTALV-" + std::to_wstring(GetCurrentProcessId()) +
+                                 L"-" + std::to_wstring(GetTickCount64());
+    if (!CreateDirectoryW(dossier.c_str(), nullptr))
+        return MessageSysteme(GetLastError());
+    const auto remplir = [&]() -> std::optional<std::string> {
+        // The messages of the installation's own client: they name what went wrong.
+        const std::wstring source = programme.substr(0, programme.find_last_of(L'\\') + 1) + L"firebird.msg";
+        if (!CopyFileW(source.c_str(), (dossier + L"\\firebird.msg").c_str(), FALSE))
+            return MessageSysteme(GetLastError()) + " (" + Utf8(source) + ")";
+        const HANDLE ouvert = CreateFileW((dossier + L"\\firebird.conf").c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (ouvert == INVALID_HANDLE_VALUE)
             return MessageSysteme(GetLastError());
-        const std::wstring dossier = std::wstring(temporaire, n) + L"CreationTALV-" +
-                                     std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
-        if (!CreateDirectoryW(dossier.c_str(), nullptr))
+        const Handle conf(ouvert);
+        const char ligne[] = "AuthClient = Legacy_Auth\r\n";
+        DWORD ecrits = 0;
+        if (!WriteFile(conf.get(), ligne, sizeof ligne - 1, &ecrits, nullptr))
             return MessageSysteme(GetLastError());
-        racineClientAncien_ = dossier;
+        return std::nullopt;
+    };
+    if (std::optional<std::string> erreur = remplir()) {
+        std::error_code ignoree;
+        std::filesystem::remove_all(dossier, ignoree);
+        return erreur;
     }
-    // The messages of the installation's own client: they name what went wrong.
-    const std::wstring source = programme.substr(0, programme.find_last_of(L'\\') + 1) + L"firebird.msg";
-    if (!CopyFileW(source.c_str(), (racineClientAncien_ + L"\\firebird.msg").c_str(), FALSE))
-        return MessageSysteme(GetLastError()) + " (" + Utf8(source) + ")";
-    const HANDLE ouvert = CreateFileW((racineClientAncien_ + L"\\firebird.conf").c_str(), GENERIC_WRITE, 0, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (ouvert == INVALID_HANDLE_VALUE)
-        return MessageSysteme(GetLastError());
-    const Handle conf(ouvert);
-    const char ligne[] = "AuthClient = Legacy_Auth\r\n";
-    DWORD ecrits = 0;
-    if (!WriteFile(conf.get(), ligne, sizeof ligne - 1, &ecrits, nullptr))
-        return MessageSysteme(GetLastError());
+    racineClientAncien_ = dossier;
     return std::nullopt;
 }
 

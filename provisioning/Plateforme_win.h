@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    // The client root of a launch as an old client: made once, removed with the platform.
+    // The client root of the launches as an old client: made at the first, removed with the platform.
     std::optional<std::string> PreparerRacineClientAncien(const std::wstring& programme);
 
     Mode mode_;
