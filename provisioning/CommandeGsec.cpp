@@ -104,15 +104,3 @@ std::string InstructionCompteLegacy(const std::string& compte)
     return "SET LIST ON;\nSELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = '" + compte +
            "' AND SEC$PLUGIN = 'Legacy_UserManager';\n";
 }
-
-std::optional<std::string> LancerGsec(Plateforme& plateforme,
-                                      const std::string& repertoire,
-                                      const std::string& fichierSecurite,
-                                      const std::string& parametres,
-                                      const std::string& motDePasseAdministrateur)
-{
-    Lancement lancement{CheminGsec(repertoire, fichierSecurite), parametres, motDePasseAdministrateur};
-    const EffaceurSecret effaceurParametres{lancement.parametres};
-    const EffaceurSecret effaceurSecret{lancement.iscPassword};
-    return plateforme.Lancer(lancement);
-}

@@ -39,11 +39,3 @@ inline constexpr const char* ParametresIsql = "-q -b localhost:employee";
 std::string InstructionLegacy(OperationGsec operation, const std::string& compte, const std::string& motDePasse);
 // The same users' listing, as proof of a removal: "RESTE" and the number of such accounts.
 std::string InstructionCompteLegacy(const std::string& compte);
-
-// Starts gsec with the administrator's password in its environment; returns the system's
-// message when it could not be started.
-std::optional<std::string> LancerGsec(Plateforme& plateforme,
-                                      const std::string& repertoire,
-                                      const std::string& fichierSecurite,
-                                      const std::string& parametres,
-                                      const std::string& motDePasseAdministrateur);

@@ -41,3 +41,7 @@ struct EffaceurSecret {
     std::string& texte;
     ~EffaceurSecret() { EffacerSecret(texte); }
 };
+
+// The error box's text for an unexpected error: a full stop is added unless the message
+// already ends with a character that sorts at or before it.
+std::string TexteErreur(const std::string& message);

@@ -37,6 +37,9 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
 // True when the input's whole lines already give both settings, so the reading may stop there.
 bool EntreeComplete(const std::string& octets);
 
+// Standard input given with /entree cannot be read, or did not end in time.
+inline constexpr unsigned long CodeEntreeIllisible = 1008;
+
 // The log line of an unreadable input.
 std::string LigneEntreeIllisible(const ErreurEntree& erreur);
 

@@ -18,6 +18,9 @@ struct Options {
     bool valides = true;  // false: an unknown option, a missing value, or an option out of place
 };
 
+// A bad command line: nothing is run.
+inline constexpr unsigned long CodeLigneDeCommandeInvalide = 1000;
+
 // One of the unattended operations, with nobody at the screen.
 bool SansSurveillance(const Options& options);
 // Its name on the run's date line.

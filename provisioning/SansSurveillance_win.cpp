@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "Configuration.h"
+#include "SansSurveillance.h"
 #include "Entree.h"
 #include "Plateforme_win.h"
 #include "Systeme_win.h"

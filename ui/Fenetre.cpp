@@ -79,3 +79,19 @@ void Fenetre::EnregistrerClasse(HINSTANCE instance, const wchar_t* nom, UINT sty
 void Fenetre::SignalerErreur(const std::string&)
 {
 }
+
+bool TraiterMessages(HWND principale, int& codeSortie)
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            codeSortie = static_cast<int>(msg.wParam);
+            return false;
+        }
+        if (!IsDialogMessageW(principale, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}

@@ -38,6 +38,10 @@ private:
     bool sousClasse_ = false;
 };
 
+// Handles every message waiting for this thread, the dialog keys of the main window included;
+// false once WM_QUIT is taken, with its exit code.
+bool TraiterMessages(HWND principale, int& codeSortie);
+
 inline int Echelle(int pixels96, UINT dpi)
 {
     return MulDiv(pixels96, static_cast<int>(dpi), 96);

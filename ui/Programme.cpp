@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Configuration.h"
+#include "Options.h"
+#include "SansSurveillance.h"
 #include "Fenetre.h"
 #include "Identifiants.h"
 #include "Options.h"
@@ -39,38 +40,17 @@ public:
 
     void DefinirTitre(const wchar_t* titre) { SetWindowTextW(hwnd(), titre); }
 
-    // The message loop also waits for the launched tool, on this one thread, and takes its
-    // output as it comes: when it ends, the window writes its result.
+    // The message loop; a run's tool is awaited within the press that launched it.
     int Executer(TForm1& form)
     {
         principale_ = form.hwnd();
         ShowWindow(hwnd(), SW_SHOWNA);
         ShowWindow(principale_, SW_SHOWNORMAL);
         UpdateWindow(principale_);
-        for (;;) {
-            const HANDLE outil = form.ProcessusAttendu();
-            const DWORD nombre = outil ? 1 : 0;
-            if (outil)
-                form.RecueillirSortie();
-            const DWORD reveil = MsgWaitForMultipleObjectsEx(nombre, &outil, outil ? PeriodeLecture : INFINITE,
-                                                             QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            if (reveil == WAIT_TIMEOUT)
-                continue;
-            // A handle that cannot be waited on is let go too, rather than spun on.
-            if (outil && (reveil == WAIT_OBJECT_0 || reveil == WAIT_FAILED)) {
-                SendMessageW(principale_, TForm1::WM_OUTIL_TERMINE, 0, 0);
-                continue;
-            }
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT)
-                    return 0;
-                if (!IsDialogMessageW(principale_, &msg)) {
-                    TranslateMessage(&msg);
-                    DispatchMessageW(&msg);
-                }
-            }
-        }
+        int code = 0;
+        while (TraiterMessages(principale_, code))
+            MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        return code;
     }
 
 private:
@@ -90,8 +70,6 @@ private:
         }
     }
 
-    // How often the tool's pipe is emptied while it runs.
-    static constexpr DWORD PeriodeLecture = 50;
     HWND principale_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Configuration.h"
+#include "Creation.h"
 #include "Identifiants.h"
 #include "Ressources.h"
 #include "Texte_win.h"
@@ -93,6 +93,8 @@ const DescriptionPolice Polices[TForm1::NombrePolices] = {
 };
 
 const wchar_t CaptionFenetre[] = L"Création de l'utilisateur TALV";
+// How often the running tool's pipe is emptied.
+const DWORD PeriodeLecture = 50;
 const SIZE TailleClient = {858, 501};
 const DWORD StyleFenetre = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -403,9 +405,13 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
         if (!infoBulle_)
             CreerBulles();
         return 0;
-    case WM_OUTIL_TERMINE:
-        OutilTermine();
-        return 0;
+    case WM_CLOSE:
+        // Not destroyed under a run that is still on the stack: the loops end, then the program.
+        if (enCours_) {
+            PostQuitMessage(0);
+            return 0;
+        }
+        return ParDefaut(message, wParam, lParam);
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -438,10 +444,14 @@ void TForm1::CheckBox1Click()
 
 void TForm1::BoutonCreerClick()
 {
-    // A new run: whatever an earlier tool reports no longer belongs in the log, and the earlier
-    // run's passwords are wiped.
-    plateforme_.OublierProcessus();
-    execution_.reset();
+    // One run at a time: a press while a tool runs is not a second run.
+    if (enCours_)
+        return;
+    struct EnCours {
+        bool& drapeau;
+        explicit EnCours(bool& d) : drapeau(d) { drapeau = true; }
+        ~EnCours() { drapeau = false; }
+    } enCours(enCours_);
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     std::wstring saisi = Texte(IdLabeledEdit2);
@@ -449,39 +459,44 @@ void TForm1::BoutonCreerClick()
     Utf8Dans(saisi, motDePasse);
     SecureZeroMemory(saisi.data(), saisi.size() * sizeof(wchar_t));
     const EffaceurSecret effaceur{motDePasse};
-    execution_ = DemarrerConfiguration(plateforme_, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse, suivi);
-    // Kept only while its tool is awaited.
-    if (execution_->aboutissement != Aboutissement::OutilLance || !plateforme_.ProcessusAttendu())
-        execution_.reset();
+    Execution execution(plateforme_, *this, suivi, AucunReglageDonne());
+    DemarrerConfiguration(execution, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse);
 }
 
-void TForm1::OutilTermine()
+// Waits as a modal dialog box does: the window repaints, moves and quits meanwhile, and the
+// tool's output is taken as it comes, so that a chatty tool never blocks on a full pipe.
+Attente TForm1::AttendreOutil()
 {
-    const std::optional<FinOutil> fin = plateforme_.RecevoirFin();
-    // The run's passwords go once it awaits nothing more, whatever comes of it.
-    std::unique_ptr<Execution> execution = std::move(execution_);
-    if (!fin || !execution)
-        return;
-    SuiviMemo suivi(Controle(IdMemo1));
-    const Suite suite = SuivreFin(plateforme_, *execution, suivi, *fin);
-    if (suite.genre == Suite::Genre::Attendre && plateforme_.ProcessusAttendu())
-        execution_ = std::move(execution);
-    else if (suite.genre == Suite::Genre::Demander)
-        ProposerRemplacement(std::move(execution));
+    for (;;) {
+        const HANDLE outil = plateforme_.ProcessusAttendu();
+        if (!outil)
+            return {};  // a launch that gives no handle cannot be awaited
+        plateforme_.RecueillirSortie();
+        const DWORD reveil = MsgWaitForMultipleObjectsEx(1, &outil, PeriodeLecture, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        // A handle that cannot be waited on is let go too, rather than spun on.
+        if (reveil == WAIT_OBJECT_0 || reveil == WAIT_FAILED) {
+            std::optional<FinOutil> fin = plateforme_.RecevoirFin();
+            if (!fin)
+                return {};
+            return {Attente::Genre::Terminee, std::move(*fin)};
+        }
+        int code = 0;
+        if (reveil == WAIT_OBJECT_0 + 1 && !TraiterMessages(hwnd(), code)) {
+            // The operator quit: the tool is left to end by itself, and the program's loop ends too.
+            plateforme_.OublierProcessus();
+            PostQuitMessage(code);
+            return {};
+        }
+    }
 }
 
 // The account exists with another password: with the operator's consent, it takes this run's.
-void TForm1::ProposerRemplacement(std::unique_ptr<Execution> execution)
+bool TForm1::AccepterRemplacement()
 {
-    const int reponse = MessageBoxW(hwnd(),
-                                    L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
-                                    L"Lui donner le mot de passe de cette configuration ?",
-                                    TitreDeLApplication().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    if (reponse != IDYES)
-        return;
-    SuiviMemo suivi(Controle(IdMemo1));
-    if (RemplacerMotDePasse(plateforme_, *execution, suivi) == std::nullopt && plateforme_.ProcessusAttendu())
-        execution_ = std::move(execution);
+    return MessageBoxW(hwnd(),
+                       L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
+                       L"Lui donner le mot de passe de cette configuration ?",
+                       TitreDeLApplication().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void TForm1::BoutonQuitterClick()

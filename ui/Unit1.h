@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "Configuration.h"
+#include "Creation.h"
 #include "Controles.h"
 #include "Fenetre.h"
 #include "Gdi.h"
 #include "Plateforme_win.h"
 
-// The program's only window: the layout table of Unit1.cpp, the three handlers.
-class TForm1 final : public Fenetre {
+// The program's only window: the layout table of Unit1.cpp, the three handlers. A run goes from
+// the start button's press to its end on this thread; while a tool runs, the window's messages
+// are handled as a modal dialog box handles them, and the question is a box over the window.
+class TForm1 final : public Fenetre, public Conduite {
 public:
-    // Sent by the message loop when the awaited tool has ended.
-    static constexpr UINT WM_OUTIL_TERMINE = WM_APP + 1;
-
     TForm1(HINSTANCE instance, PlateformeWindows& plateforme);
     // Creates the window, owned by the application window, centred, not yet shown.
     void Creer(HWND application);
@@ -30,14 +29,12 @@ public:
     void BoutonCreerClick();
     void BoutonQuitterClick();
 
-    // The launched tool whose result is still to be written, or null.
-    HANDLE ProcessusAttendu() const { return plateforme_.ProcessusAttendu(); }
-    // Takes what that tool has printed so far, without waiting.
-    void RecueillirSortie() { plateforme_.RecueillirSortie(); }
+    Attente AttendreOutil() override;
+    bool AccepterRemplacement() override;
 
 private:
     // Posted to itself when it first shows.
-    static constexpr UINT WM_CREER_BULLES = WM_APP + 2;
+    static constexpr UINT WM_CREER_BULLES = WM_APP + 1;
 
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SignalerErreur(const std::string& message) override;
@@ -51,8 +48,6 @@ private:
     HWND Controle(int id) const;
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
-    void OutilTermine();
-    void ProposerRemplacement(std::unique_ptr<Execution> execution);
     std::wstring TitreDeLApplication() const;
 
     HINSTANCE instance_;
@@ -65,6 +60,6 @@ private:
     std::map<int, HWND> controles_;
     HWND infoBulle_ = nullptr;
     HWND focus_ = nullptr;
-    // The run whose tool is awaited, kept with its passwords until it awaits nothing more.
-    std::unique_ptr<Execution> execution_;
+    // A run is under way: a press does not start a second one.
+    bool enCours_ = false;
 };

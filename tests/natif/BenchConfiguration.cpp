@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "FaussePlateforme.h"
 
 int main(int argc, char** argv)
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     const auto debut = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) {
         journal.evenements.clear();
-        DemarrerConfiguration(plateforme, true, "", "", suivi);
+        DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     }
     const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - debut).count() / n;
     std::printf("run_natif_ns %.0f\n", ns);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "Plateforme.h"
 
 // Records every call to the platform and to the log in one journal, so order is checked too.

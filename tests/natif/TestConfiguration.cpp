@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "FaussePlateforme.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_P(RoutesConfiguration, LignesEtAppelsDansLOrdre)
     FaussePlateforme plateforme(journal);
     FauxSuivi suivi(journal);
     route.preparer(plateforme);
-    DemarrerConfiguration(plateforme, route.parDefaut, "Jean Dupont", "", suivi);
+    DemarrerJusquAuLancement(plateforme, route.parDefaut, "Jean Dupont", "", suivi);
     EXPECT_EQ(journal.evenements, route.attendu);
 }
 
@@ -253,7 +254,7 @@ TEST(Configuration, ErreurDeTypeArreteLaRunApresLaLigneUn)
     Reglages(plateforme);
     plateforme.valeur = {ValeurRegistre::Genre::AutreType, 4, {}};
     try {
-        DemarrerConfiguration(plateforme, true, "", "", suivi);
+        DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
         FAIL() << "aucune erreur";
     } catch (const ErreurConfiguration& e) {
         EXPECT_STREQ(e.what(), "Type de données incorrect pour 'DefaultInstance'");
@@ -271,9 +272,9 @@ TEST(Configuration, DeuxRunsDeSuiteRelisentToutEtRelancent)
     FauxSuivi suivi(journal);
     Reglages(plateforme);
     Installation2(plateforme);
-    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     const auto premiere = journal.evenements;
-    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     ASSERT_EQ(journal.evenements.size(), premiere.size() * 2);
     EXPECT_TRUE(std::equal(premiere.begin(), premiere.end(), journal.evenements.begin() + premiere.size()));
 }
@@ -285,7 +286,7 @@ TEST(Configuration, LeMotDePasseNApparaitJamaisDansLeSuivi)
     FauxSuivi suivi(journal);
     Reglages(plateforme);
     Installation2(plateforme);
-    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     for (const std::string& e : journal.evenements) {
         if (e.rfind("> ", 0) == 0) {
             EXPECT_EQ(e.find("masterkey"), std::string::npos) << e;
@@ -301,7 +302,7 @@ TEST(Configuration, UnMotDePasseSaisiNApparaitJamaisDansLeSuivi)
     FauxSuivi suivi(journal);
     Installation2(plateforme);
     plateforme.reponses = {"ADMINSAISI", "COMPTESAISI"};
-    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     ASSERT_EQ(journal.evenements.back(), "> Fin de la configuration");
     for (const std::string& e : journal.evenements) {
         if (e.rfind("> ", 0) == 0) {

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "FaussePlateforme.h"
 
 namespace {

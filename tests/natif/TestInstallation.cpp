@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Configuration.h"
+#include "Commun.h"
 #include "FaussePlateforme.h"
 #include "Installation.h"
 

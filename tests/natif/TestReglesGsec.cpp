@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Configuration.h"
+#include "Creation.h"
+#include "SansSurveillance.h"
 #include "FaussePlateforme.h"
 #include "ReglesGsec.h"
 

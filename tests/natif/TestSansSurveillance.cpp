@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "FaussePlateforme.h"
 #include "Options.h"
 
@@ -312,15 +313,27 @@ TEST_P(SansSurveillance, CodeDeSortieEtSuivi)
 INSTANTIATE_TEST_SUITE_P(Tous, SansSurveillance, ::testing::ValuesIn(Tous()),
                          [](const auto& info) { return std::string(info.param.nom); });
 
-TEST(CodeDeSortie, UnCodeParAboutissementEtLeCodeDeLOutilSinon)
+// A run that stops before its tool ends, as the window makes it, says why by the unattended
+// mode's code.
+TEST(CodeDeSortie, UnCodeParArretAvantLOutil)
 {
-    EXPECT_EQ(CodeDeSortie(Aboutissement::PasDInstallation, 0), 1001u);
-    EXPECT_EQ(CodeDeSortie(Aboutissement::PasDeFichierSecurite, 0), 1002u);
-    EXPECT_EQ(CodeDeSortie(Aboutissement::ReglageNonEnregistre, 0), 1003u);
-    EXPECT_EQ(CodeDeSortie(Aboutissement::LancementImpossible, 0), 1004u);
-    EXPECT_EQ(CodeDeSortie(Aboutissement::ValeurRefusee, 0), 1009u);
-    for (unsigned long code : {0ul, 15ul, 19ul, 104ul, 999ul})
-        EXPECT_EQ(CodeDeSortie(Aboutissement::OutilLance, code), code);
+    const std::vector<std::pair<std::function<void(FaussePlateforme&)>, unsigned long>> cas = {
+        {[](FaussePlateforme& p) { p.valeur = {}; }, 1001},
+        {[](FaussePlateforme& p) { p.fichiers.clear(); }, 1002},
+        {[](FaussePlateforme& p) { p.reglages.erase("MotDePasseCompte"); }, 1003},
+        {[](FaussePlateforme& p) { p.erreurLancement = "Accès refusé."; }, 1004},
+        {[](FaussePlateforme& p) { p.horsAnsi = {"SECRETS"}; }, 1009},
+        // The operator quit while the tool ran.
+        {[](FaussePlateforme&) {}, 1005},
+    };
+    for (const auto& [preparer, code] : cas) {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Complete(plateforme);
+        preparer(plateforme);
+        EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), code);
+    }
 }
 
 TEST(Remplacement, UneLigneParCodeDeSortie)
@@ -345,14 +358,20 @@ TEST(Remplacement, ReprendLesMotsDePasseSaisisSansRedemander)
     Complete(plateforme);
     plateforme.reglages.clear();
     plateforme.reponses = {"A \"B\"", "CD EF"};
-    const auto execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
-    ASSERT_EQ(execution->aboutissement, Aboutissement::OutilLance);
-    journal.evenements.clear();
-    EXPECT_EQ(RemplacerMotDePasse(plateforme, *execution, suivi), std::nullopt);
-    EXPECT_EQ(journal.evenements,
+    plateforme.fins = {{19, {}}, {15, {}}};
+    ConduiteSansSurveillance conduite(plateforme, true);
+    Execution execution(plateforme, conduite, suivi, AucunReglageDonne());
+    EXPECT_EQ(DemarrerConfiguration(execution, true, "", ""), 1005u);
+    const auto remplacement = std::find(journal.evenements.begin(), journal.evenements.end(), Remplacement);
+    ASSERT_NE(remplacement, journal.evenements.end());
+    EXPECT_EQ(std::vector<std::string>(remplacement, journal.evenements.end()),
               (std::vector<std::string>{Remplacement,
                                         "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
-                                        "-user SYSDBA -modify TALV -pw \"CD EF\" | ISC_PASSWORD=A \"B\""}));
+                                        "-user SYSDBA -modify TALV -pw \"CD EF\" | ISC_PASSWORD=A \"B\"",
+                                        Attente, ">   -- La commande ne s'est pas terminée en 5 minutes"}));
+    EXPECT_EQ(std::count_if(journal.evenements.begin(), journal.evenements.end(),
+                            [](const std::string& e) { return e.rfind("demander ", 0) == 0; }),
+              2);
 }
 
 TEST(Remplacement, UnLancementImpossibleDonneLaLigneDEchecSeule)
@@ -361,12 +380,15 @@ TEST(Remplacement, UnLancementImpossibleDonneLaLigneDEchecSeule)
     FaussePlateforme plateforme(journal);
     FauxSuivi suivi(journal);
     Complete(plateforme);
-    const auto execution = DemarrerConfiguration(plateforme, true, "", "", suivi);
+    plateforme.fins = {{19, {}}, {15, {}}};
     plateforme.erreurLancement = "Accès refusé.";
-    journal.evenements.clear();
-    EXPECT_EQ(RemplacerMotDePasse(plateforme, *execution, suivi), 1004u);
-    EXPECT_EQ(journal.evenements, (std::vector<std::string>{Remplacement, Modification,
-                                                            ">   -- Impossible d'exécuter la commande : Accès refusé."}));
+    plateforme.lancementsAvantErreur = 2;
+    EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, true), 1004u);
+    const auto remplacement = std::find(journal.evenements.begin(), journal.evenements.end(), Remplacement);
+    ASSERT_NE(remplacement, journal.evenements.end());
+    EXPECT_EQ(std::vector<std::string>(remplacement, journal.evenements.end()),
+              (std::vector<std::string>{Remplacement, Modification,
+                                        ">   -- Impossible d'exécuter la commande : Accès refusé."}));
 }
 
 TEST(Erreur, PointFinalSelonLeDernierCaractere)

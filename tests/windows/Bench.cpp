@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
 #include "Plateforme_win.h"
@@ -114,7 +115,7 @@ int wmain(int argc, wchar_t** argv)
         SuiviMuet suivi;
         const auto debut = Horloge::now();
         for (int i = 0; i < n; ++i)
-            DemarrerConfiguration(plateforme, true, "", "", suivi);
+            DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
         const double us = std::chrono::duration<double, std::micro>(Horloge::now() - debut).count() / n;
         if (suivi.lignes != 7) {
             std::puts("la run n'est pas allée au bout");

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 
 // Waits for a condition, polling, until the deadline; true when it came true.
 bool AttendreQue(const std::function<bool()>& condition,

@@ -11,7 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "CommandeGsec.h"
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "Installation.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
@@ -164,7 +165,7 @@ TEST_P(ReglagesHostiles, ArgumentsExactsOuLigneDuReglageManquant)
         ASSERT_TRUE(operateur->Demarre());
         Annoncer("la demande du réglage, que operateur.exe annule");
     }
-    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     if (operateur) {
         unsigned long code = ~0ul;
         EXPECT_TRUE(operateur->Attendre(code)) << "operateur.exe ne s'est pas terminé";
@@ -223,7 +224,7 @@ TEST(LigneDeCommande, UneSaisieTropLongueDonneLaLigneDEchec)
     installation.Preparer("security2.fdb", "bin\\gsec.exe");
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    DemarrerConfiguration(plateforme, false, std::string(33000, 'u'), "p", suivi);
+    DemarrerJusquAuLancement(plateforme, false, std::string(33000, 'u'), "p", suivi);
     ASSERT_EQ(suivi.lignes.size(), 6u);
     EXPECT_EQ(suivi.lignes[5],
               "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILENAME_EXCED_RANGE));
@@ -249,7 +250,7 @@ TEST(Environnement, LeMotDePasseAdministrateurNEstQueDansISC_PASSWORD)
         const std::string& v = hostiles[i];
         SCOPED_TRACE("[" + v + "]");
         SuiviMemoire suivi;
-        DemarrerConfiguration(plateforme, false, "SYSDBA", v, suivi);
+        DemarrerJusquAuLancement(plateforme, false, "SYSDBA", v, suivi);
         ASSERT_EQ(suivi.lignes.back(), "Fin de la configuration");
         ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
         const auto lancements = LireLancements(installation.dossier.chemin());
@@ -263,7 +264,7 @@ TEST(Environnement, LeMotDePasseAdministrateurNEstQueDansISC_PASSWORD)
     for (const std::string v : {"Пётр", "中文 密码"}) {
         SCOPED_TRACE("[" + v + "]");
         SuiviMemoire suivi;
-        DemarrerConfiguration(plateforme, false, "SYSDBA", v, suivi);
+        DemarrerJusquAuLancement(plateforme, false, "SYSDBA", v, suivi);
         EXPECT_EQ(suivi.lignes.back(), "  -- Mot de passe administrateur refusé : un de ses caractères n'existe pas "
                                        "dans la page de code ANSI de Windows (" + std::to_string(GetACP()) + ")");
     }

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "CommandeGsec.h"
-#include "Configuration.h"
+#include "JusquAuLancement.h"
+#include "SansSurveillance.h"
 #include "Generations.h"
 #include "Installation.h"
 #include "OutilsTest.h"
@@ -147,7 +148,7 @@ TEST_F(Installation, RouteCompleteDisposition25)
     const std::string rep = installation.Preparer("security2.fdb", "bin\\gsec.exe");
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    DemarrerConfiguration(plateforme, true, "ignoré", "ignoré", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "ignoré", "ignoré", suivi);
     const std::vector<std::string> lignes = {
         "Détermination du répertoire d'installation de Firebird",
         "  -- Firebird est installé dans : " + rep,
@@ -171,7 +172,7 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    DemarrerConfiguration(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
+    DemarrerJusquAuLancement(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
     ASSERT_EQ(suivi.lignes.size(), 10u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
     EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 7), LignesClientsAdmisParDefaut);
@@ -190,7 +191,7 @@ TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
     installation.Preparer("security2.fdb", nullptr);
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    DemarrerConfiguration(plateforme, true, "", "", suivi);
+    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
     ASSERT_EQ(suivi.lignes.size(), 6u);
     EXPECT_EQ(suivi.lignes[4], "Exécution de la commande de création de l'utilisateur TALV");
     // No bin folder at all: the system may name the missing file or the missing path.

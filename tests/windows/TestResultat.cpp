@@ -155,20 +155,22 @@ TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
     EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
 }
 
-TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLaisseQuUneRunEtUnVerdict)
+// A press while the tool runs is taken by the button, and starts no second run: one launch, the
+// first run's verdict.
+TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLanceRien)
 {
-    Sortie(19, 3000);
+    Sortie(0, 4000);
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    Sortie(0, 1000);
-    Appuyer(p);
-    ASSERT_EQ(AttendreLancements(Bin(), 2).size(), 2u);
-    ASSERT_TRUE(AttendreQue([&] { return Termines() == 2; }, std::chrono::seconds(60)));
+    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    p.Cliquer(IdBoutonCreer);
+    EXPECT_EQ(Termines(), 0u) << "l'outil a fini avant le second appui : il n'a pas été fait pendant l'attente";
     const auto attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte);
-    EXPECT_EQ(AttendreLignes(p, 11), attendu);
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), attendu);
+    EXPECT_EQ(LireLancements(Bin()).size(), 1u) << "le second appui a lancé gsec";
 }
 
 TEST_F(Outil, QuitterPendantLAttenteNAttendPasLOutil)

@@ -1,0 +1,177 @@
+#include "AnciensClients.h"
+
+namespace {
+
+// Every security database Firebird ships holds a legacy SYSDBA with this password, well known.
+constexpr const char* MotDePasseSysdbaParDefaut = "masterkey";
+
+// gsec's -display of this user, as an old client logs in, its password in gsec's environment.
+Lancement LancementAncien(const Execution& e, const char* utilisateur, const std::string& motDePasse)
+{
+    const Identification qui{utilisateur, ""};
+    Lancement lancement{CheminGsec(e.repertoire, e.fichier),
+                        ComposerParametresGsec(e.repertoire, e.fichier, qui, utilisateur, "", OperationGsec::Verification),
+                        motDePasse};
+    lancement.clientAncien = true;
+    return lancement;
+}
+
+// A warning only: nothing is changed, and a try that fails, or does not end, is no failure.
+// False when the operator quit meanwhile.
+bool AvertirSysdbaParDefaut(Execution& e)
+{
+    Lancement lancement = LancementAncien(e, UtilisateurParDefaut, MotDePasseSysdbaParDefaut);
+    if (e.plateforme.Lancer(lancement))
+        return true;
+    const Attente attente = e.conduite.AttendreOutil();
+    if (attente.genre == Attente::Genre::Terminee && attente.fin.code == 0)
+        e.suivi.Ajouter("  -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec le mot "
+                        "de passe par défaut de Firebird : changez-le dans Legacy_UserManager");
+    return attente.genre != Attente::Genre::Abandonnee;
+}
+
+// The server's isql on the legacy user manager, the administrator in its environment and the
+// statement on its standard input.
+Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature)
+{
+    Lancement lancement{CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse};
+    lancement.iscUser = e.identification.utilisateur;
+    lancement.entree = instruction;
+    return Executer(e, lancement, nature);
+}
+
+// Adds the account to the legacy user manager, or gives it the run's password there. Returns
+// the code with gsec 3.0's meaning (19: already there), or why nothing could be done.
+unsigned long ChangerDansLegacy(Execution& e, OperationGsec operation)
+{
+    const bool ajout = operation == OperationGsec::Ajout;
+    e.suivi.Ajouter(ajout ? "Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à "
+                            "Firebird 3"
+                          : "Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager");
+    if (const std::optional<std::string> refus =
+            RefusAvantLancement(e, e.identification.utilisateur, e.identification.motDePasse, operation)) {
+        e.suivi.Ajouter(*refus);
+        return CodeValeurRefusee;
+    }
+    std::string instruction = InstructionLegacy(operation, NomCompte, e.motDePasseCompte);
+    const EffaceurSecret effaceur{instruction};
+    const Issue issue = ExecuterIsql(e, instruction, Nature::Changement);
+    if (!issue)
+        return issue.code;
+    const unsigned long code = CodeIsql(operation, *issue);
+    if (code == 0) {
+        e.suivi.Ajouter(ajout ? "  -- L'utilisateur TALV a été créé dans Legacy_UserManager"
+                              : "  -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager");
+        return 0;
+    }
+    e.suivi.Ajouter(ajout && code == CodeCompteExistant
+                        ? "  -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe "
+                          "(code 19)"
+                        : LigneRefusOuEchec(code));
+    AjouterLignesOutil(e.suivi, *issue, "isql");
+    return code;
+}
+
+}  // namespace
+
+bool PourAnciensClients(const Execution& e)
+{
+    return e.anciensClientsAdmis && e.placeLegacy != PlaceGestionnaireLegacy::Absent;
+}
+
+void AvertirHuitOctets(Execution& e)
+{
+    if (PourAnciensClients(e) && e.motDePasseCompte.size() > 8)
+        e.suivi.Ajouter("  -- Les clients antérieurs à Firebird 3 ne compteront que les 8 premiers octets du mot de "
+                        "passe du compte (Legacy_UserManager)");
+}
+
+unsigned long CodeSansGestionnaireLegacy(Execution& e)
+{
+    if (!e.anciensClientsAdmis || e.placeLegacy != PlaceGestionnaireLegacy::Absent)
+        return 0;
+    e.suivi.Ajouter("  -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
+                    "Legacy_UserManager au réglage UserManager de firebird.conf");
+    return CodeAnciensClientsSansCompte;
+}
+
+Preuve ProuverConnexionAncienne(Execution& e)
+{
+    e.suivi.Ajouter("Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3");
+    Lancement lancement = LancementAncien(e, NomCompte, e.motDePasseCompte);
+    const Issue issue = Executer(e, lancement, Nature::Verification);
+    if (!issue)
+        return {Preuve::Genre::Echec, issue.code};
+    // gsec's exit code alone tells: its listing shows only the first user manager.
+    const VerdictConnexion connexion = LireConnexionAncienne(*issue);
+    switch (connexion.genre) {
+    case VerdictConnexion::Genre::Etablie:
+        e.suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
+        if (!AvertirSysdbaParDefaut(e))
+            return {Preuve::Genre::Echec, CodeOutilSansFin};
+        return {Preuve::Genre::Connecte};
+    case VerdictConnexion::Genre::Refusee:
+        e.suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
+        AjouterLignesGsec(e.suivi, *issue);
+        return {Preuve::Genre::Refuse};
+    case VerdictConnexion::Genre::Indeterminee:
+        break;
+    }
+    e.suivi.Ajouter(LigneVerificationEchouee(connexion.code));
+    AjouterLignesGsec(e.suivi, *issue);
+    return {Preuve::Genre::Echec, connexion.code};
+}
+
+unsigned long AssurerAnciensClients(Execution& e, bool& rienAChanger)
+{
+    const Preuve preuve = ProuverConnexionAncienne(e);
+    // gsec wrote to the first user manager only: the legacy one gets the account from isql.
+    if (preuve.genre != Preuve::Genre::Refuse || e.placeLegacy != PlaceGestionnaireLegacy::Suivant)
+        return CodeDeLaPreuve(preuve);
+    rienAChanger = false;
+    unsigned long code = ChangerDansLegacy(e, OperationGsec::Ajout);
+    if (code == CodeCompteExistant) {
+        if (!e.conduite.AccepterRemplacement())
+            return code;
+        code = ChangerDansLegacy(e, OperationGsec::Modification);
+    }
+    if (code != 0)
+        return code;
+    return CodeDeLaPreuve(ProuverConnexionAncienne(e));
+}
+
+unsigned long SupprimerDansLegacy(Execution& e)
+{
+    e.suivi.Ajouter("Suppression de l'utilisateur TALV dans Legacy_UserManager");
+    Issue issue = ExecuterIsql(e, InstructionLegacy(OperationGsec::Suppression, NomCompte, ""), Nature::Changement);
+    if (!issue)
+        return issue.code;
+    const unsigned long code = CodeIsql(OperationGsec::Suppression, *issue);
+    if (code == 0) {
+        e.suivi.Ajouter("  -- L'utilisateur TALV a été supprimé de Legacy_UserManager");
+    } else if (code == CodeSuppressionRefusee) {
+        e.suivi.Ajouter("  -- L'utilisateur TALV n'est pas dans Legacy_UserManager : rien à changer");
+    } else {
+        e.suivi.Ajouter(LigneRefusOuEchec(code));
+        AjouterLignesOutil(e.suivi, *issue, "isql");
+        return code;
+    }
+
+    e.suivi.Ajouter("Vérification de la suppression de l'utilisateur TALV dans Legacy_UserManager");
+    issue = ExecuterIsql(e, InstructionCompteLegacy(NomCompte), Nature::Verification);
+    if (!issue)
+        return issue.code;
+    const std::optional<unsigned long> reste = NombreReste(*issue);
+    if (CodeIsql(OperationGsec::Verification, *issue) != 0 || !reste) {
+        const unsigned long echec = issue->code == 0 ? 1 : issue->code;
+        e.suivi.Ajouter(LigneVerificationEchouee(echec));
+        AjouterLignesOutil(e.suivi, *issue, "isql");
+        return echec;
+    }
+    if (*reste != 0) {
+        e.suivi.Ajouter("  -- L'utilisateur TALV est encore dans Legacy_UserManager");
+        return CodeSuppressionRefusee;
+    }
+    e.suivi.Ajouter("  -- L'utilisateur TALV n'est plus dans Legacy_UserManager");
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "Execution.h"
+
+#include <utility>
+
+Execution::Execution(Plateforme& p, Conduite& c, Suivi& s, const ReglagesDonnes& d)
+    : plateforme(p), conduite(c), suivi(s), donnes(d)
+{
+}
+
+Execution::~Execution()
+{
+    EffacerSecret(identification.motDePasse);
+    EffacerSecret(motDePasseCompte);
+}
+
+const ReglagesDonnes& AucunReglageDonne()
+{
+    static const ReglagesDonnes aucun;
+    return aucun;
+}
+
+LectureReglage LireReglage(Execution& e, const char* reglage)
+{
+    const std::optional<std::string>& donne = std::string(reglage) == ReglageMotDePasseAdministrateur
+                                                  ? e.donnes.motDePasseAdministrateur
+                                                  : e.donnes.motDePasseCompte;
+    if (donne)
+        return {*donne};
+    return e.plateforme.LireReglage(reglage);
+}
+
+std::string LigneReglageManquant(const std::string& reglage, bool inaccessible)
+{
+    // In a session without a credential set, recording it there cannot help.
+    if (inaccessible)
+        return "  -- Réglage " + reglage + " inaccessible dans cette session (ouverture de session réseau) : "
+               "donnez-le avec /entree";
+    // Without a value after /pass, cmdkey asks for the password: it never shows on screen.
+    const char* utilisateur = reglage == ReglageMotDePasseCompte ? NomCompte : UtilisateurParDefaut;
+    return "  -- Réglage " + reglage + " non enregistré : cmdkey /generic:" + PrefixeReglages + reglage +
+           " /user:" + utilisateur + " /pass";
+}
+
+void Prendre(std::optional<std::string>& source, std::string& cible)
+{
+    EffacerSecret(cible);
+    cible = *source;
+    EffacerSecret(*source);
+}
+
+bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cible)
+{
+    LectureReglage lecture = LireReglage(e, reglage);
+    if (!lecture.valeur) {
+        e.suivi.Ajouter(LigneReglageManquant(reglage, lecture.inaccessible));
+        return false;
+    }
+    Prendre(lecture.valeur, cible);
+    return true;
+}
+
+std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature nature)
+{
+    const EffaceurSecret effaceurParametres{lancement.parametres};
+    const EffaceurSecret effaceurSecret{lancement.iscPassword};
+    const EffaceurSecret effaceurEntree{lancement.entree};
+    if (const std::optional<std::string> erreur = e.plateforme.Lancer(lancement)) {
+        e.suivi.Ajouter((nature == Nature::Verification ? PrefixeVerificationImpossible
+                                                        : "  -- Impossible d'exécuter la commande : ") +
+                        *erreur);
+        return CodeLancementImpossible;
+    }
+    return std::nullopt;
+}
+
+Issue Attendre(Execution& e, Nature nature)
+{
+    Attente attente = e.conduite.AttendreOutil();
+    switch (attente.genre) {
+    case Attente::Genre::Terminee:
+        return {std::move(attente.fin), 0};
+    case Attente::Genre::DelaiDepasse:
+        e.suivi.Ajouter(nature == Nature::Verification
+                            ? PrefixeVerificationImpossible + std::string("la commande ne s'est pas terminée en 5 minutes")
+                            : "  -- La commande ne s'est pas terminée en 5 minutes");
+        break;
+    case Attente::Genre::Abandonnee:
+        break;
+    }
+    return {std::nullopt, CodeOutilSansFin};
+}
+
+Issue Executer(Execution& e, Lancement& lancement, Nature nature)
+{
+    if (const std::optional<unsigned long> echec = Lancer(e, lancement, nature))
+        return {std::nullopt, *echec};
+    return Attendre(e, nature);
+}
+
+std::optional<std::string> RefusAvantLancement(Execution& e, const std::string& utilisateur,
+                                               const std::string& motDePasse, OperationGsec operation)
+{
+    const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
+    if (avecPw && CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos)
+        return "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le "
+               "couperait";
+    // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
+    const std::pair<const char*, const std::string*> valeurs[] = {
+        {"Mot de passe du compte refusé", &e.motDePasseCompte},
+        {"Mot de passe administrateur refusé", &motDePasse},
+        {"Nom d'utilisateur refusé", &utilisateur},
+    };
+    for (const auto& [quoi, valeur] : valeurs) {
+        if (!e.plateforme.ExisteEnAnsi(*valeur))
+            return "  -- " + std::string(quoi) + " : un de ses caractères n'existe pas dans la page de code ANSI de "
+                   "Windows (" + std::to_string(e.plateforme.PageCodeAnsi()) + ")";
+    }
+    return std::nullopt;
+}
+
+std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                                        OperationGsec operation, Nature nature)
+{
+    if (const std::optional<std::string> refus = RefusAvantLancement(e, utilisateur, motDePasse, operation)) {
+        e.suivi.Ajouter(*refus);
+        return CodeValeurRefusee;
+    }
+    const Identification qui{utilisateur, ""};
+    Lancement lancement{CheminGsec(e.repertoire, e.fichier),
+                        ComposerParametresGsec(e.repertoire, e.fichier, qui, NomCompte, e.motDePasseCompte, operation),
+                        motDePasse};
+    return Lancer(e, lancement, nature);
+}
+
+Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                   OperationGsec operation, Nature nature)
+{
+    if (const std::optional<unsigned long> echec = LancerGsec(e, utilisateur, motDePasse, operation, nature))
+        return {std::nullopt, *echec};
+    return Attendre(e, nature);
+}
+
+unsigned long CodeDeLaPreuve(const Preuve& preuve)
+{
+    switch (preuve.genre) {
+    case Preuve::Genre::Connecte: return 0;
+    case Preuve::Genre::Refuse: return CodeConnexionRefusee;
+    case Preuve::Genre::Echec: break;
+    }
+    return preuve.code;
+}
+
+void AjouterLignesOutil(Suivi& suivi, const FinOutil& fin, const char* outil)
+{
+    for (const std::string& ligne : fin.sortie) {
+        if (!LigneBlanche(ligne))
+            suivi.Ajouter("  " + std::string(outil) + " : " + ligne);
+    }
+}
+
+void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
+{
+    AjouterLignesOutil(suivi, fin, "gsec");
+}
+
+std::string LigneEchec(unsigned long code)
+{
+    return "  -- Échec de la commande (code " + std::to_string(code) + ")";
+}
+
+std::string LigneRefusOuEchec(unsigned long code)
+{
+    if (code == CodeIdentificationRefusee)
+        return "  -- Identification refusée ou serveur injoignable (code 15)";
+    return LigneEchec(code);
+}
+
+std::string LigneVerificationEchouee(unsigned long code)
+{
+    return PrefixeVerificationImpossible + std::string("la commande a échoué (code ") + std::to_string(code) + ")";
+}

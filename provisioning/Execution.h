@@ -1,0 +1,131 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "CommandeGsec.h"
+#include "Commun.h"
+#include "Entree.h"
+#include "FirebirdConf.h"
+#include "Plateforme.h"
+#include "ReglesGsec.h"
+
+// What every operation shares: how a tool's end is awaited and the question put, the run's
+// state, the settings, and each tool launched and awaited.
+
+// The ways an operation stops before its tool's verdict. gsec's own codes stay below 1000.
+inline constexpr unsigned long CodeReglageNonEnregistre = 1003;
+inline constexpr unsigned long CodeLancementImpossible = 1004;
+inline constexpr unsigned long CodeOutilSansFin = 1005;
+inline constexpr unsigned long CodeValeurRefusee = 1009;
+// The account's login was refused after it was made, or by /verifier.
+inline constexpr unsigned long CodeConnexionRefusee = 1010;
+
+// How the awaited tool came to its end for the operation.
+struct Attente {
+    enum class Genre {
+        Terminee,
+        DelaiDepasse,  // left running
+        Abandonnee     // the operator quit: the operation stops, saying nothing more
+    };
+    Genre genre = Genre::Abandonnee;
+    FinOutil fin;
+};
+
+// What the window and the unattended mode do differently while an operation runs.
+class Conduite {
+public:
+    virtual ~Conduite() = default;
+    // Waits for the tool just launched.
+    virtual Attente AttendreOutil() = 0;
+    // The account exists with another password: whether it takes the run's.
+    virtual bool AccepterRemplacement() = 0;
+};
+
+// One operation's run: where it works and reports, and what it has learnt. The texts that hold
+// passwords are wiped when it ends.
+struct Execution {
+    Execution(Plateforme& plateforme, Conduite& conduite, Suivi& suivi, const ReglagesDonnes& donnes);
+    Execution(const Execution&) = delete;
+    Execution& operator=(const Execution&) = delete;
+    ~Execution();
+
+    Plateforme& plateforme;
+    Conduite& conduite;
+    Suivi& suivi;
+    const ReglagesDonnes& donnes;  // given on standard input: they come before the recorded ones
+
+    std::string repertoire;
+    std::string fichier;
+    Generation generation = Generation::Firebird3;
+    unsigned majeure = 0;  // gsec's major version, 0 when it has no version resource
+    // Firebird 3 and later: the server admits clients older than 3 too (firebird.conf), and where
+    // its legacy user manager, the only one they log in through, stands.
+    bool anciensClientsAdmis = false;
+    PlaceGestionnaireLegacy placeLegacy = PlaceGestionnaireLegacy::Absent;
+    Identification identification;
+    std::string motDePasseCompte;
+};
+
+// No setting given on standard input: the window, and the unattended mode without /entree.
+const ReglagesDonnes& AucunReglageDonne();
+
+// A setting, given or recorded; nothing when neither.
+LectureReglage LireReglage(Execution& e, const char* reglage);
+// A setting for an operation that asks nobody: into cible, or its line and false.
+bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cible);
+// The line that names a setting that cannot be read, and how to record or give it.
+std::string LigneReglageManquant(const std::string& reglage, bool inaccessible);
+// Copies rather than moves: a short string's move leaves its characters in the source.
+void Prendre(std::optional<std::string>& source, std::string& cible);
+
+// How a tool that cannot start or does not end is said: a change, or a check.
+enum class Nature { Changement, Verification };
+
+// A launched tool's end, or the exit code of why the operation stops without one (the log says
+// why, unless the operator quit).
+struct Issue {
+    std::optional<FinOutil> fin;
+    unsigned long code = 0;
+    explicit operator bool() const { return fin.has_value(); }
+    const FinOutil& operator*() const { return *fin; }
+    const FinOutil* operator->() const { return &*fin; }
+};
+
+// Launches the tool, its secrets wiped once it has started; nothing when it started, otherwise the
+// exit code (1004), the log saying why.
+std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature nature);
+// Waits for the tool just launched: its end, or why there is none.
+Issue Attendre(Execution& e, Nature nature);
+// Launches the tool and waits for its end.
+Issue Executer(Execution& e, Lancement& lancement, Nature nature);
+// gsec on the account as this user, the password only in its environment, once every value is
+// known to reach it as it is: launched, or the exit code of why not (1009, 1004).
+std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                                        OperationGsec operation, Nature nature);
+// The same, then its end awaited.
+Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                   OperationGsec operation, Nature nature);
+// The line that refuses a value gsec would not receive as it is; nothing when all can go.
+std::optional<std::string> RefusAvantLancement(Execution& e, const std::string& utilisateur,
+                                               const std::string& motDePasse, OperationGsec operation);
+
+// What a proof that the account logs in came to: Echec when nothing could be proven (the log
+// says why, with the exit code).
+struct Preuve {
+    enum class Genre { Connecte, Refuse, Echec };
+    Genre genre = Genre::Echec;
+    unsigned long code = 0;
+};
+// The proof's exit code: 0 when it logs in, 1010 when refused.
+unsigned long CodeDeLaPreuve(const Preuve& preuve);
+
+// The lines a tool printed, each as "  outil : line", blank ones left out.
+void AjouterLignesOutil(Suivi& suivi, const FinOutil& fin, const char* outil);
+void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin);
+
+std::string LigneEchec(unsigned long code);
+// A tool's failure: the administrator refused (15), or its code.
+std::string LigneRefusOuEchec(unsigned long code);
+inline constexpr const char* PrefixeVerificationImpossible = "  -- La vérification n'a pas pu être faite : ";
+std::string LigneVerificationEchouee(unsigned long code);

@@ -1,0 +1,60 @@
+#include "Recherche.h"
+
+#include "Installation.h"
+
+namespace {
+
+// The installation's gsec generation, from its version resource or its security database.
+void LireGeneration(Execution& e)
+{
+    const std::optional<VersionProgramme> version = e.plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier));
+    e.generation = GenerationGsec(version, e.fichier);
+    e.majeure = version ? version->majeure : 0;
+}
+
+// Firebird 3 and later: which clients the server admits, by its own firebird.conf. Clients older
+// than 3 log in only through Legacy_Auth, and find only the accounts of Legacy_UserManager.
+void LireClientsAdmis(Execution& e)
+{
+    if (e.generation != Generation::Firebird3)
+        return;
+    e.suivi.Ajouter("Détermination des clients admis par le serveur");
+    Plateforme& plateforme = e.plateforme;
+    const AccesFichiers acces{
+        [&](const std::string& chemin) { return plateforme.LireFichier(chemin); },
+        [&](const std::string& repertoire, const std::string& motif) { return plateforme.ListerFichiers(repertoire, motif); }};
+    const LectureFirebirdConf lecture = LireFirebirdConf(e.repertoire, e.majeure, acces);
+    if (!lecture.present)
+        e.suivi.Ajouter("  -- firebird.conf introuvable : le serveur prend ses réglages par défaut");
+    for (const std::string& remarque : lecture.remarques)
+        e.suivi.Ajouter(remarque);
+    e.anciensClientsAdmis = AdmetAnciensClients(lecture.reglages);
+    e.placeLegacy = PlaceLegacyUserManager(lecture.reglages);
+    e.suivi.Ajouter(e.anciensClientsAdmis ? "  -- Le serveur admet aussi les clients antérieurs à Firebird 3 (Legacy_Auth)"
+                                          : "  -- Le serveur n'admet que les clients de Firebird 3 et plus");
+}
+
+}  // namespace
+
+std::optional<unsigned long> Rechercher(Execution& e)
+{
+    e.suivi.Effacer();
+    e.suivi.Ajouter("Détermination du répertoire d'installation de Firebird");
+    e.repertoire = LireRepertoireFirebird(e.plateforme);
+    if (e.repertoire.empty()) {
+        e.suivi.Ajouter("  -- Impossible de déterminer du répertoire d'installation de Firebird");
+        return CodePasDInstallation;
+    }
+    e.suivi.Ajouter("  -- Firebird est installé dans : " + e.repertoire);
+
+    e.suivi.Ajouter("Détermination de la version du fichier sécurité");
+    e.fichier = ChoisirFichierSecurite(e.plateforme, e.repertoire);
+    if (e.fichier.empty()) {
+        e.suivi.Ajouter("  -- Impossible de déterminer la version du fichier sécurité");
+        return CodePasDeFichierSecurite;
+    }
+    e.suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
+    LireGeneration(e);
+    LireClientsAdmis(e);
+    return std::nullopt;
+}

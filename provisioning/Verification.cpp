@@ -1,0 +1,44 @@
+#include "Verification.h"
+
+#include "AnciensClients.h"
+#include "Recherche.h"
+
+Preuve ProuverConnexion(Execution& e, const char* ligneRefus)
+{
+    const Issue issue = ExecuterGsec(e, NomCompte, e.motDePasseCompte, OperationGsec::Verification, Nature::Verification);
+    if (!issue)
+        return {Preuve::Genre::Echec, issue.code};
+    const VerdictConnexion connexion = LireConnexion(e.generation, *issue, NomCompte);
+    switch (connexion.genre) {
+    case VerdictConnexion::Genre::Etablie:
+        // Its output holds the account's row only: nothing the log needs.
+        e.suivi.Ajouter("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+        return {Preuve::Genre::Connecte};
+    case VerdictConnexion::Genre::Refusee:
+        e.suivi.Ajouter(ligneRefus);
+        AjouterLignesGsec(e.suivi, *issue);
+        return {Preuve::Genre::Refuse};
+    case VerdictConnexion::Genre::Indeterminee:
+        break;
+    }
+    // Only a login shows the account's own row: any other end proves nothing.
+    e.suivi.Ajouter(LigneVerificationEchouee(connexion.code));
+    AjouterLignesGsec(e.suivi, *issue);
+    return {Preuve::Genre::Echec, connexion.code};
+}
+
+unsigned long VerifierConnexion(Execution& e)
+{
+    if (const std::optional<unsigned long> absent = Rechercher(e))
+        return *absent;
+    e.suivi.Ajouter(LigneVerification);
+    if (!LireReglageSansDemande(e, ReglageMotDePasseCompte, e.motDePasseCompte))
+        return CodeReglageNonEnregistre;
+    const Preuve preuve = ProuverConnexion(e, "  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la "
+                                              "configuration : il n'existe pas, ou il a un autre mot de passe");
+    if (preuve.genre != Preuve::Genre::Connecte)
+        return CodeDeLaPreuve(preuve);
+    if (!PourAnciensClients(e))
+        return CodeSansGestionnaireLegacy(e);
+    return CodeDeLaPreuve(ProuverConnexionAncienne(e));
+}
