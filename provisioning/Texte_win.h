@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -14,3 +16,9 @@ void AnsiDans(std::string_view texte, std::string& cible);
 
 // The system's own text for a Win32 error code, without its line break.
 std::string MessageSysteme(unsigned long code);
+
+// Wipes a wide text that held a password however the scope ends.
+struct Effaceur {
+    std::wstring& texte;
+    ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
+};

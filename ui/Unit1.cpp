@@ -405,6 +405,9 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
         if (!infoBulle_)
             CreerBulles();
         return 0;
+    case WM_CONFIGURER:
+        Configurer();
+        return 0;
     case WM_CLOSE:
         // Not destroyed under a run that is still on the stack: the loops end, then the program.
         if (enCours_) {
@@ -444,14 +447,20 @@ void TForm1::CheckBox1Click()
 
 void TForm1::BoutonCreerClick()
 {
-    // One run at a time: a press while a tool runs is not a second run.
+    // One run at a time: a press during a run is not a second one. The run itself starts from the
+    // message loop, so that the press returns at once, as a click does.
     if (enCours_)
         return;
-    struct EnCours {
-        bool& drapeau;
-        explicit EnCours(bool& d) : drapeau(d) { drapeau = true; }
-        ~EnCours() { drapeau = false; }
-    } enCours(enCours_);
+    enCours_ = true;
+    PostMessageW(hwnd(), WM_CONFIGURER, 0, 0);
+}
+
+void TForm1::Configurer()
+{
+    struct FinDeRun {
+        bool& enCours;
+        ~FinDeRun() { enCours = false; }
+    } finDeRun{enCours_};
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     std::wstring saisi = Texte(IdLabeledEdit2);

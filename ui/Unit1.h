@@ -35,6 +35,8 @@ public:
 private:
     // Posted to itself when it first shows.
     static constexpr UINT WM_CREER_BULLES = WM_APP + 1;
+    // Posted by a press of the start button: the run, from the message loop.
+    static constexpr UINT WM_CONFIGURER = WM_APP + 2;
 
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SignalerErreur(const std::string& message) override;
@@ -48,6 +50,7 @@ private:
     HWND Controle(int id) const;
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
+    void Configurer();
     std::wstring TitreDeLApplication() const;
 
     HINSTANCE instance_;

@@ -1,0 +1,293 @@
+#include "Plateforme_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+#include <vector>
+
+#include "Commun.h"
+#include "Systeme_win.h"
+#include "Texte_win.h"
+
+// The launched tools: their environment, their pipes, their end.
+
+namespace {
+
+// The tool's output as lines. gsec writes in the ANSI code page (its own texts, Windows' messages
+// from FormatMessageA, paths); the bridge to a Unix gsec, in UTF-8.
+std::vector<std::string> Lignes(const std::string& octets)
+{
+    const int taille = static_cast<int>(octets.size());
+    const UINT page = octets.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, octets.data(), taille,
+                                                            nullptr, 0) > 0
+                          ? CP_UTF8
+                          : CP_ACP;
+    std::wstring texte(octets.size(), L'\0');
+    texte.resize(static_cast<size_t>(
+        MultiByteToWideChar(page, 0, octets.data(), taille, texte.data(), static_cast<int>(texte.size()))));
+    std::vector<std::string> lignes;
+    size_t debut = 0;
+    while (debut < texte.size()) {
+        size_t fin = texte.find(L'\n', debut);
+        if (fin == std::wstring::npos)
+            fin = texte.size();
+        std::wstring ligne = texte.substr(debut, fin - debut);
+        while (!ligne.empty() && ligne.back() == L'\r')
+            ligne.pop_back();
+        lignes.push_back(Utf8(ligne));
+        debut = fin + 1;
+    }
+    return lignes;
+}
+
+// Owns the environment strings of this process.
+struct ChainesEnvironnement {
+    wchar_t* bloc = GetEnvironmentStringsW();
+    ChainesEnvironnement() = default;
+    ChainesEnvironnement(const ChainesEnvironnement&) = delete;
+    ChainesEnvironnement& operator=(const ChainesEnvironnement&) = delete;
+    ~ChainesEnvironnement()
+    {
+        if (bloc)
+            FreeEnvironmentStringsW(bloc);
+    }
+};
+
+// How the name of one "NAME=value" entry compares with this name, ignoring case as Windows
+// does for variable names: CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
+int ComparerNom(const std::wstring& entree, const wchar_t* nom)
+{
+    // Entries such as "=C:=C:\dir" keep a leading '=' in their name.
+    const size_t egal = entree.find(L'=', 1);
+    return CompareStringOrdinal(entree.c_str(), static_cast<int>(std::min(egal, entree.size())), nom, -1, TRUE);
+}
+
+// This process's environment for the tool: any ISC_USER and ISC_PASSWORD left out, so that no
+// stray one on the machine can stand in for the configuration's, and any variable the tool gets
+// (ISC_PASSWORD, and ISC_USER or FIREBIRD when given), then the tool's own, each in its sorted
+// place. Wiped by its owner.
+std::vector<wchar_t> EnvironnementOutil(const std::vector<std::pair<const wchar_t*, std::wstring>>& variables)
+{
+    std::vector<std::wstring> entrees;
+    const ChainesEnvironnement chaines;
+    for (const wchar_t* p = chaines.bloc; p && *p; p += wcslen(p) + 1) {
+        std::wstring entree = p;
+        const bool remplacee = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
+            return ComparerNom(entree, variable.first) == CSTR_EQUAL;
+        });
+        if (!remplacee && ComparerNom(entree, L"ISC_USER") != CSTR_EQUAL)
+            entrees.push_back(std::move(entree));
+    }
+    for (const auto& [nom, valeur] : variables) {
+        const auto place = std::find_if(entrees.begin(), entrees.end(), [nom = nom](const std::wstring& entree) {
+            return entree[0] != L'=' && ComparerNom(entree, nom) == CSTR_GREATER_THAN;
+        });
+        entrees.insert(place, nom + (L"=" + valeur));
+    }
+    // Sized once: a growing block would leave copies of the secret behind.
+    size_t taille = 1;
+    for (const std::wstring& entree : entrees)
+        taille += entree.size() + 1;
+    std::vector<wchar_t> bloc;
+    bloc.reserve(taille);
+    for (std::wstring& entree : entrees) {
+        bloc.insert(bloc.end(), entree.begin(), entree.end());
+        bloc.push_back(L'\0');
+        SecureZeroMemory(entree.data(), entree.size() * sizeof(wchar_t));
+    }
+    bloc.push_back(L'\0');
+    return bloc;
+}
+
+// CreateProcess takes at most 32,767 characters, the terminating NUL included.
+constexpr size_t LongueurMaximaleLigneCommande = 32767;
+// Room for all gsec ever says, so that it seldom waits for the next read.
+constexpr DWORD TaillePipe = 64 * 1024;
+
+}  // namespace
+
+PlateformeWindows::~PlateformeWindows()
+{
+    if (!racineClientAncien_.empty()) {
+        std::error_code ignoree;
+        std::filesystem::remove_all(racineClientAncien_, ignoree);
+    }
+}
+
+std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const std::wstring& programme)
+{
+    // Made once, for the platform's life.
+    if (!racineClientAncien_.empty())
+        return std::nullopt;
+    wchar_t temporaire[MAX_PATH + 1];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, temporaire);
+    if (n == 0 || n > MAX_PATH)
+        return MessageSysteme(GetLastError());
+    const std::wstring dossier = std::wstring(temporaire, n) + L"CreationTALV-" + std::to_wstring(GetCurrentProcessId()) +
+                                 L"-" + std::to_wstring(GetTickCount64());
+    if (!CreateDirectoryW(dossier.c_str(), nullptr))
+        return MessageSysteme(GetLastError());
+    const auto remplir = [&]() -> std::optional<std::string> {
+        // The messages of the installation's own client: they name what went wrong.
+        const std::wstring source = programme.substr(0, programme.find_last_of(L'\\') + 1) + L"firebird.msg";
+        if (!CopyFileW(source.c_str(), (dossier + L"\\firebird.msg").c_str(), FALSE))
+            return MessageSysteme(GetLastError()) + " (" + Utf8(source) + ")";
+        const HANDLE ouvert = CreateFileW((dossier + L"\\firebird.conf").c_str(), GENERIC_WRITE, 0, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (ouvert == INVALID_HANDLE_VALUE)
+            return MessageSysteme(GetLastError());
+        const Handle conf(ouvert);
+        const char ligne[] = "AuthClient = Legacy_Auth\r\n";
+        DWORD ecrits = 0;
+        if (!WriteFile(conf.get(), ligne, sizeof ligne - 1, &ecrits, nullptr))
+            return MessageSysteme(GetLastError());
+        return std::nullopt;
+    };
+    if (std::optional<std::string> erreur = remplir()) {
+        std::error_code ignoree;
+        std::filesystem::remove_all(dossier, ignoree);
+        return erreur;
+    }
+    racineClientAncien_ = dossier;
+    return std::nullopt;
+}
+
+std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
+{
+    OublierProcessus();
+    const std::wstring chemin = Utf16(lancement.programme);
+    std::wstring texte = Utf16(lancement.parametres);
+    const Effaceur effaceurParametres{texte};
+    std::vector<std::pair<const wchar_t*, std::wstring>> variables;
+    variables.reserve(3);  // the wiper below holds a reference into it
+    variables.emplace_back(L"ISC_PASSWORD", Utf16(lancement.iscPassword));
+    const Effaceur effaceurSecret{variables[0].second};
+    if (!lancement.iscUser.empty())
+        variables.emplace_back(L"ISC_USER", Utf16(lancement.iscUser));
+    if (lancement.clientAncien) {
+        if (std::optional<std::string> erreur = PreparerRacineClientAncien(chemin))
+            return erreur;
+        variables.emplace_back(L"FIREBIRD", racineClientAncien_);
+    }
+    // The command line the shell would build, so that both parsers read the same arguments.
+    std::wstring ligne = L"\"" + chemin + L"\" " + texte;
+    const Effaceur effaceurLigne{ligne};
+    if (ligne.size() + 1 > LongueurMaximaleLigneCommande)
+        return MessageSysteme(ERROR_FILENAME_EXCED_RANGE);
+
+    SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
+    HANDLE lecture = nullptr;
+    HANDLE ecriture = nullptr;
+    if (!CreatePipe(&lecture, &ecriture, &heritable, TaillePipe))
+        return MessageSysteme(GetLastError());
+    Handle sortie(lecture);
+    Handle ecritureSortie(ecriture);
+    SetHandleInformation(lecture, HANDLE_FLAG_INHERIT, 0);
+    // The input, when there is one, through a pipe of its own: written whole once the tool
+    // runs (it fits in the pipe), then closed, so that the tool reads its end.
+    Handle lectureEntree;
+    Handle ecritureEntree;
+    // In the ANSI code page, as the tool's narrow main reads it, like its command line.
+    std::string entree;
+    const EffaceurSecret effaceurEntree{entree};
+    AnsiDans(lancement.entree, entree);
+    if (!entree.empty()) {
+        HANDLE l = nullptr;
+        HANDLE e = nullptr;
+        if (!CreatePipe(&l, &e, &heritable, static_cast<DWORD>(entree.size()) + TaillePipe))
+            return MessageSysteme(GetLastError());
+        lectureEntree.reinitialiser(l);
+        ecritureEntree.reinitialiser(e);
+        SetHandleInformation(e, HANDLE_FLAG_INHERIT, 0);
+    }
+
+    // The tool inherits the pipe's write end and nothing else: one left running after the
+    // deadline must not hold this program's own output open.
+    SIZE_T taille = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &taille);
+    std::vector<unsigned char> attributs(taille);
+    auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributs.data());
+    if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
+        return MessageSysteme(GetLastError());
+    HANDLE herites[] = {ecriture, lectureEntree.get()};
+    UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
+                              lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr);
+
+    STARTUPINFOEXW si{};
+    si.StartupInfo.cb = sizeof si;
+    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    si.StartupInfo.hStdOutput = ecriture;
+    si.StartupInfo.hStdError = ecriture;
+    si.StartupInfo.hStdInput = lectureEntree.get();
+    si.lpAttributeList = liste;
+    PROCESS_INFORMATION pi{};
+    // The administrator's password reaches gsec in its own environment only: a command line is
+    // recorded by process-creation audits and readable by any program of the session.
+    std::vector<wchar_t> environnement = EnvironnementOutil(variables);
+    // No console: gsec's messages come through the pipe into the log.
+    const BOOL lance = CreateProcessW(chemin.c_str(), ligne.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                                      environnement.data(), nullptr, &si.StartupInfo, &pi);
+    const DWORD erreur = GetLastError();
+    SecureZeroMemory(environnement.data(), environnement.size() * sizeof(wchar_t));
+    DeleteProcThreadAttributeList(liste);
+    if (!lance)
+        return MessageSysteme(erreur);
+    Handle fil(pi.hThread);
+    processus_.reinitialiser(pi.hProcess);
+    sortieOutil_ = std::move(sortie);
+    if (ecritureEntree.get()) {
+        DWORD ecrits = 0;
+        WriteFile(ecritureEntree.get(), entree.data(), static_cast<DWORD>(entree.size()), &ecrits, nullptr);
+    }
+    return std::nullopt;
+}
+
+void PlateformeWindows::RecueillirSortie()
+{
+    DWORD disponibles = 0;
+    while (sortieOutil_.get() && PeekNamedPipe(sortieOutil_.get(), nullptr, 0, nullptr, &disponibles, nullptr) &&
+           disponibles > 0) {
+        const size_t debut = octetsOutil_.size();
+        octetsOutil_.resize(debut + disponibles);
+        DWORD lus = 0;
+        if (!ReadFile(sortieOutil_.get(), octetsOutil_.data() + debut, disponibles, &lus, nullptr))
+            lus = 0;
+        octetsOutil_.resize(debut + lus);
+        if (lus == 0)
+            break;
+    }
+}
+
+std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::milliseconds delai)
+{
+    if (!processus_.get())
+        return std::nullopt;
+    const ULONGLONG echeance = GetTickCount64() + static_cast<ULONGLONG>(delai.count());
+    for (;;) {
+        RecueillirSortie();
+        const ULONGLONG maintenant = GetTickCount64();
+        const DWORD reste = maintenant >= echeance ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(echeance - maintenant, 50));
+        const DWORD reveil = WaitForSingleObject(processus_.get(), reste);
+        if (reveil == WAIT_OBJECT_0)
+            return RecevoirFin();
+        if (reveil != WAIT_TIMEOUT || reste == 0) {
+            OublierProcessus();  // left running
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<FinOutil> PlateformeWindows::RecevoirFin()
+{
+    RecueillirSortie();
+    DWORD code = 0;
+    const bool lu = processus_.get() && GetExitCodeProcess(processus_.get(), &code) && code != STILL_ACTIVE;
+    const std::string octets = std::move(octetsOutil_);
+    OublierProcessus();
+    if (!lu)
+        return std::nullopt;
+    return FinOutil{code, Lignes(octets)};
+}
