@@ -79,8 +79,8 @@ endfunction()
 # case that waits too long says what it waited for.
 set(DELAI_CAS 180)
 # The real servers of every generation: 1.5 (its messages only), 2.1 (1 and 75), 2.5 (15 and 75),
-# 3, 5 and 6 (15, 19, 20).
-set(GENERATIONS_FIREBIRD 1.5 2.1 2.5 3 5 6)
+# 3, 4, 5 and 6 (15, 19, 20).
+set(GENERATIONS_FIREBIRD 1.5 2.1 2.5 3 4 5 6)
 foreach(arch IN LISTS ARCHITECTURES)
     # The window: a press, the verdict and the check, for every generation; the question and its
     # replacement for each rule (1.5's messages, 2.5's 75, 3's 19).
@@ -101,10 +101,13 @@ foreach(arch IN LISTS ARCHITECTURES)
         ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${generation}" 480 sans-surveillance ${arch}
                              ${generation})
     endforeach()
-    # Applications on a client older than Firebird 3, against a 5.0 server of each case's own.
+    # Applications on a client older than Firebird 3, against a 5.0 server of each case's own, and
+    # a 4.0 one.
     foreach(configuration livre srp-premier legacy-premier sans-legacy)
         ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.${configuration}" 300 anciens-clients ${arch}
                              ${configuration})
+        ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.4.${configuration}" 300 anciens-clients ${arch}
+                             ${configuration} 4)
     endforeach()
     ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" ${DELAI_TEST} rien-ne-reste ${arch})
     ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" ${DELAI_TEST} journal-ajout-seul ${arch})

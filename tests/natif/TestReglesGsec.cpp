@@ -51,6 +51,15 @@ TEST(ReglesGsec, LaRegleParGeneration)
         {G3, Ajout, 19, {"add record error"}, 19},
         {G3, Modif, 20, {"modify record error"}, 20},
         {G3, Ajout, 75, {}, 75},
+        {G3, Ajout, 19,
+         {"An error occurred while attempting to add the user.",
+          "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"",
+          "Problematic key value is (\"PLG$USER_NAME\" = 'TALV')"},
+         19},                                                                    // 4.0.7, 5.0.4
+        {G3, Ajout, 19,
+         {"An error occurred while attempting to add the user.", "no permission for INSERT access to TABLE PLG$SRP_VIEW",
+          "Effective user is TALV"},
+         19},                                                                    // 4.0.7, 5.0.4
         // 6.0 names its tables with their schema; the code alone still tells.
         {G3, Ajout, 19,
          {"An error occurred while attempting to add the user.",
@@ -133,6 +142,7 @@ TEST(ReglesGsec, LaGenerationParVersionSinonParFichierSecurite)
         {VersionProgramme{2, 0}, "security.fdb", G2},
         {VersionProgramme{2, 5}, "security2.fdb", G2},
         {VersionProgramme{3, 0}, "security2.fdb", G3},
+        {VersionProgramme{4, 0}, "security4.fdb", G3},
         {VersionProgramme{5, 0}, "security5.fdb", G3},
         {VersionProgramme{6, 0}, "security6.fdb", G3},
         {VersionProgramme{0, 0}, "security.fdb", G15},
@@ -181,14 +191,15 @@ TEST(ReglesGsec, LaConnexionDuCompte)
         {G2, 75, {}, Genre::Indeterminee, 75},
         {G2, 255, {"gsec version LI-V2.1.7.18553 Firebird 2.1"}, Genre::Indeterminee, 255},
         {G3, 0, Liste25, Genre::Etablie, 0},                                    // 3.0
-        {G3, 0, Liste50, Genre::Etablie, 0},                                    // 5.0.4, 6.0.0.2123
-        {G3, 15, refusee, Genre::Refusee, 15},                                  // 3.0, 5.0.4, 6.0.0.2123
-        {G3, 15, arrete, Genre::Refusee, 15},                                   // 5.0.4, 6.0.0.2123, stopped
+        {G3, 0, Liste50, Genre::Etablie, 0},                                    // 4.0.7, 5.0.4, 6.0.0.2123
+        {G3, 15, refusee, Genre::Refusee, 15},                                  // 3.0, 4.0.7, 5.0.4, 6.0.0.2123
+        {G3, 15, arrete, Genre::Refusee, 15},                                   // 4.0.7, 5.0.4, 6.0.0.2123, stopped
         {G3, 1, {"unavailable database"}, Genre::Indeterminee, 1},
         {G3, 1, {}, Genre::Indeterminee, 1},
         {G3, 0, {}, Genre::Indeterminee, 1},
         {G3, 0, {"TALVX  0  0"}, Genre::Indeterminee, 1},
         {G3, 0, {"  TALV  0  0"}, Genre::Indeterminee, 1},
+        {G3, 255, {"gsec version LI-V4.0.7.3271 Firebird 4.0"}, Genre::Indeterminee, 255},
         {G3, 255, {"gsec version LI-V5.0.4.1812 Firebird 5.0"}, Genre::Indeterminee, 255},
         {G3, 255, {"gsec version LI-T6.0.0.2123 Firebird 6.0 Initial"}, Genre::Indeterminee, 255},
         {G3, 3221225477ul, Liste50, Genre::Indeterminee, 3221225477ul},
