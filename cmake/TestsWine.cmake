@@ -42,7 +42,7 @@ endfunction()
 
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
 ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cpp TestEndurance.cpp TestSansSurveillance.cpp
-                   TestAccessibilite.cpp)
+                   TestServeur.cpp TestAccessibilite.cpp)
 ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
 foreach(arch IN LISTS ARCHITECTURES)
     set_tests_properties(wine.${arch}.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)

@@ -1,5 +1,7 @@
 #include "AnciensClients.h"
 
+#include "Serveur.h"
+
 namespace {
 
 // Every security database Firebird ships holds a legacy SYSDBA with this password, well known.
@@ -9,10 +11,11 @@ constexpr const char* MotDePasseSysdbaParDefaut = "masterkey";
 Lancement LancementAncien(const Execution& e, const char* utilisateur, const std::string& motDePasse)
 {
     const Identification qui{utilisateur, ""};
-    Lancement lancement{CheminGsec(e.repertoire, e.fichier),
-                        ComposerParametresGsec(e.repertoire, e.fichier, qui, utilisateur, "", OperationGsec::Verification),
-                        motDePasse};
+    Lancement lancement = LancementOutil(
+        e, CheminGsec(e.repertoire, e.fichier),
+        ComposerParametresGsec(e.repertoire, e.fichier, qui, utilisateur, "", OperationGsec::Verification), motDePasse);
     lancement.clientAncien = true;
+    lancement.reglagesClient = LignesReglagesClient(e.client);
     return lancement;
 }
 
@@ -34,10 +37,22 @@ bool AvertirSysdbaParDefaut(Execution& e)
 // statement on its standard input.
 Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature)
 {
-    Lancement lancement{CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse};
+    Lancement lancement = LancementOutil(e, CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse);
     lancement.iscUser = e.identification.utilisateur;
     lancement.entree = instruction;
     return Executer(e, lancement, nature);
+}
+
+// isql could not open Firebird's example database: said plainly, with what the operator can do.
+bool BaseExempleAbsente(Execution& e, const FinOutil& fin)
+{
+    if (fin.code == 0 || !BaseInaccessible(fin))
+        return false;
+    e.suivi.Ajouter("  -- La base d'exemple employee de Firebird est absente : isql s'y connecte pour gérer TALV dans "
+                    "Legacy_UserManager. Réinstallez-la avec les outils de développement et d'administration de "
+                    "Firebird, ou faites pointer l'alias employee de databases.conf vers une base existante");
+    AjouterLignesOutil(e.suivi, fin, "isql");
+    return true;
 }
 
 // Adds the account to the legacy user manager, or gives it the run's password there. Returns
@@ -58,6 +73,8 @@ unsigned long ChangerDansLegacy(Execution& e, OperationGsec operation)
     const Issue issue = ExecuterIsql(e, instruction, Nature::Changement);
     if (!issue)
         return issue.code;
+    if (BaseExempleAbsente(e, *issue))
+        return CodeBaseExempleAbsente;
     const unsigned long code = CodeIsql(operation, *issue);
     if (code == 0) {
         e.suivi.Ajouter(ajout ? "  -- L'utilisateur TALV a été créé dans Legacy_UserManager"
@@ -146,6 +163,8 @@ unsigned long SupprimerDansLegacy(Execution& e)
     Issue issue = ExecuterIsql(e, InstructionLegacy(OperationGsec::Suppression, NomCompte, ""), Nature::Changement);
     if (!issue)
         return issue.code;
+    if (BaseExempleAbsente(e, *issue))
+        return CodeBaseExempleAbsente;
     const unsigned long code = CodeIsql(OperationGsec::Suppression, *issue);
     if (code == 0) {
         e.suivi.Ajouter("  -- L'utilisateur TALV a été supprimé de Legacy_UserManager");

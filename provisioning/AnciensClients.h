@@ -7,6 +7,8 @@
 
 // Old clients are admitted, and no user manager can hold their account.
 inline constexpr unsigned long CodeAnciensClientsSansCompte = 1011;
+// isql, which makes their account, cannot open Firebird's example database.
+inline constexpr unsigned long CodeBaseExempleAbsente = 1013;
 
 // Where old clients come, and Legacy_UserManager can hold their account: their login is proven too.
 bool PourAnciensClients(const Execution& e);

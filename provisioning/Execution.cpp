@@ -59,6 +59,13 @@ bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cibl
     return true;
 }
 
+Lancement LancementOutil(const Execution& e, std::string programme, std::string parametres, const std::string& motDePasse)
+{
+    Lancement lancement{std::move(programme), std::move(parametres), motDePasse};
+    lancement.racine = e.repertoire;
+    return lancement;
+}
+
 std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature nature)
 {
     const EffaceurSecret effaceurParametres{lancement.parametres};
@@ -126,9 +133,9 @@ std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisa
         return CodeValeurRefusee;
     }
     const Identification qui{utilisateur, ""};
-    Lancement lancement{CheminGsec(e.repertoire, e.fichier),
-                        ComposerParametresGsec(e.repertoire, e.fichier, qui, NomCompte, e.motDePasseCompte, operation),
-                        motDePasse};
+    Lancement lancement = LancementOutil(
+        e, CheminGsec(e.repertoire, e.fichier),
+        ComposerParametresGsec(e.repertoire, e.fichier, qui, NomCompte, e.motDePasseCompte, operation), motDePasse);
     return Lancer(e, lancement, nature);
 }
 

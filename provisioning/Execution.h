@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,8 @@ public:
     virtual Attente AttendreOutil() = 0;
     // The account exists with another password: whether it takes the run's.
     virtual bool AccepterRemplacement() = 0;
+    // Lets that time pass, while a starting server is awaited; false when the operator quit.
+    virtual bool Patienter(std::chrono::milliseconds duree) = 0;
 };
 
 // One operation's run: where it works and reports, and what it has learnt. The texts that hold
@@ -63,6 +66,8 @@ struct Execution {
     // its legacy user manager, the only one they log in through, stands.
     bool anciensClientsAdmis = false;
     PlaceGestionnaireLegacy placeLegacy = PlaceGestionnaireLegacy::Absent;
+    // Where its clients reach the server: they go to every launch.
+    ReglagesClient client;
     Identification identification;
     std::string motDePasseCompte;
 };
@@ -91,6 +96,9 @@ struct Issue {
     const FinOutil& operator*() const { return *fin; }
     const FinOutil* operator->() const { return &*fin; }
 };
+
+// A launch of one of the installation's tools, with the installation as its root.
+Lancement LancementOutil(const Execution& e, std::string programme, std::string parametres, const std::string& motDePasse);
 
 // Launches the tool, its secrets wiped once it has started; nothing when it started, otherwise the
 // exit code (1004), the log saying why.

@@ -316,6 +316,7 @@ LectureFirebirdConf LireFirebirdConf(const std::string& repertoire, unsigned maj
     lecture.present = lecteur.LireFichier(JoindreChemin(repertoire, "firebird.conf"), "firebird.conf");
     lecture.remarques = std::move(lecteur.remarques);
 
+    lecture.client = {lecteur.Valeur("RemoteServicePort"), lecteur.Valeur("RemoteServiceName")};
     ReglagesAuthentification& r = lecture.reglages;
     r.authServer = ListePlugins(lecteur.Valeur("AuthServer").value_or(majeure <= 3 ? "Srp" : "Srp256"));
     r.userManager = ListePlugins(lecteur.Valeur("UserManager").value_or("Srp"));

@@ -23,9 +23,17 @@ struct AccesFichiers {
     std::function<std::vector<std::string>(const std::string& repertoire, const std::string& motif)> lister;
 };
 
+// Where the installation's clients reach its server, as written; every generation from 1.5
+// reads them.
+struct ReglagesClient {
+    std::optional<std::string> remoteServicePort;
+    std::optional<std::string> remoteServiceName;
+};
+
 struct LectureFirebirdConf {
     bool present = false;
     ReglagesAuthentification reglages;
+    ReglagesClient client;
     // One log line per thing the server would refuse or read otherwise than written.
     std::vector<std::string> remarques;
 };

@@ -106,5 +106,9 @@ std::string TexteUsage()
            "1010 : TALV ne se connecte pas avec le mot de passe de la configuration (créé ou modifié ; "
            "/verifier : absent, ou un autre mot de passe)\r\n"
            "1011 : TALV créé pour les clients de Firebird 3 et plus, mais le serveur admet aussi des clients plus "
-           "anciens et n'a pas Legacy_UserManager, où seul il pourrait les créer pour eux\r\n";
+           "anciens et n'a pas Legacy_UserManager, où seul il pourrait les créer pour eux\r\n"
+           "1012 : le serveur Firebird ne répond pas sur son port (service arrêté, ou qui démarre encore après "
+           "une minute) : rien n'est lancé, réessayez plus tard\r\n"
+           "1013 : la base d'exemple employee de Firebird est absente, et les étapes pour les clients antérieurs "
+           "à Firebird 3 en ont besoin\r\n";
 }

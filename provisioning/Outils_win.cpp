@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Commun.h"
+#include "Installation.h"
 #include "Systeme_win.h"
 #include "Texte_win.h"
 
@@ -116,7 +117,7 @@ PlateformeWindows::~PlateformeWindows()
     }
 }
 
-std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const std::wstring& programme)
+std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const Lancement& lancement)
 {
     // Made once, for the platform's life.
     if (!racineClientAncien_.empty())
@@ -131,7 +132,7 @@ std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const s
         return MessageSysteme(GetLastError());
     const auto remplir = [&]() -> std::optional<std::string> {
         // The messages of the installation's own client: they name what went wrong.
-        const std::wstring source = programme.substr(0, programme.find_last_of(L'\\') + 1) + L"firebird.msg";
+        const std::wstring source = Utf16(JoindreChemin(lancement.racine, "firebird.msg"));
         if (!CopyFileW(source.c_str(), (dossier + L"\\firebird.msg").c_str(), FALSE))
             return MessageSysteme(GetLastError()) + " (" + Utf8(source) + ")";
         const HANDLE ouvert = CreateFileW((dossier + L"\\firebird.conf").c_str(), GENERIC_WRITE, 0, nullptr,
@@ -139,9 +140,10 @@ std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const s
         if (ouvert == INVALID_HANDLE_VALUE)
             return MessageSysteme(GetLastError());
         const Handle conf(ouvert);
-        const char ligne[] = "AuthClient = Legacy_Auth\r\n";
+        // Legacy_Auth first: of a key given twice, Firebird keeps the first.
+        const std::string lignes = "AuthClient = Legacy_Auth\r\n" + lancement.reglagesClient;
         DWORD ecrits = 0;
-        if (!WriteFile(conf.get(), ligne, sizeof ligne - 1, &ecrits, nullptr))
+        if (!WriteFile(conf.get(), lignes.data(), static_cast<DWORD>(lignes.size()), &ecrits, nullptr))
             return MessageSysteme(GetLastError());
         return std::nullopt;
     };
@@ -167,9 +169,11 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
     if (!lancement.iscUser.empty())
         variables.emplace_back(L"ISC_USER", Utf16(lancement.iscUser));
     if (lancement.clientAncien) {
-        if (std::optional<std::string> erreur = PreparerRacineClientAncien(chemin))
+        if (std::optional<std::string> erreur = PreparerRacineClientAncien(lancement))
             return erreur;
         variables.emplace_back(L"FIREBIRD", racineClientAncien_);
+    } else if (!lancement.racine.empty()) {
+        variables.emplace_back(L"FIREBIRD", Utf16(lancement.racine));
     }
     // The command line the shell would build, so that both parsers read the same arguments.
     std::wstring ligne = L"\"" + chemin + L"\" " + texte;

@@ -34,10 +34,23 @@ struct Lancement {
     std::string iscPassword;     // ISC_PASSWORD
     std::string iscUser;  // ISC_USER, when not empty
     std::string entree;   // written whole on its standard input, then closed
+    // Its root, FIREBIRD: the installation directory, whatever this process's environment holds,
+    // so that it reads the installation's own firebird.conf.
+    std::string racine;
     // As a client older than Firebird 3 logs in: only through Legacy_Auth. The tool (of Firebird
-    // 3 or later) then gets a client root of its own, FIREBIRD: the firebird.msg beside it, and a
-    // firebird.conf that allows no other method.
+    // 3 or later) then gets a client root of the program's own instead: the installation's
+    // firebird.msg, and a firebird.conf that allows no other method, followed by these lines, the
+    // installation's client settings.
     bool clientAncien = false;
+    std::string reglagesClient;
+};
+
+// A Windows service and its state; for a running one, how long its process has run.
+struct EtatService {
+    enum class Genre { Arrete, EnDemarrage, Demarre, EnArret, Autre };
+    std::string nom;
+    Genre genre = Genre::Arrete;
+    std::optional<std::chrono::seconds> age;
 };
 
 // A recorded setting as read: its value, when recorded in a usable form. Inaccessible when the
@@ -79,4 +92,13 @@ public:
     // Waits for the last launched tool to end, up to the deadline; nothing when it has not
     // (it is then left running) or when no tool is awaited.
     virtual std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) = 0;
+
+    // Whether something accepts a TCP connection on that port, at any address localhost names.
+    virtual bool Ecoute(unsigned port) = 0;
+    // The port of a service name in the system's services file; nothing when it has none.
+    virtual std::optional<unsigned> PortDuService(const std::string& nom) = 0;
+    // The Windows services whose program lies in that directory.
+    virtual std::vector<EtatService> ServicesDe(const std::string& repertoire) = 0;
+    // Does nothing for that long.
+    virtual void Dormir(std::chrono::milliseconds duree) = 0;
 };

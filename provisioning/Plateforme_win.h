@@ -59,6 +59,10 @@ public:
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override;
+    bool Ecoute(unsigned port) override;
+    std::optional<unsigned> PortDuService(const std::string& nom) override;
+    std::vector<EtatService> ServicesDe(const std::string& repertoire) override;
+    void Dormir(std::chrono::milliseconds duree) override { Sleep(static_cast<DWORD>(duree.count())); }
 
     // The window that owns the prompts, and their caption.
     void DefinirFenetre(HWND fenetre, std::wstring titre)
@@ -83,7 +87,7 @@ public:
 
 private:
     // The client root of the launches as an old client: made at the first, removed with the platform.
-    std::optional<std::string> PreparerRacineClientAncien(const std::wstring& programme);
+    std::optional<std::string> PreparerRacineClientAncien(const Lancement& lancement);
 
     Mode mode_;
     std::wstring racineClientAncien_;

@@ -1,6 +1,7 @@
 #include "Recherche.h"
 
 #include "Installation.h"
+#include "Serveur.h"
 
 namespace {
 
@@ -12,18 +13,20 @@ void LireGeneration(Execution& e)
     e.majeure = version ? version->majeure : 0;
 }
 
-// Firebird 3 and later: which clients the server admits, by its own firebird.conf. Clients older
-// than 3 log in only through Legacy_Auth, and find only the accounts of Legacy_UserManager.
-void LireClientsAdmis(Execution& e)
+// The installation's firebird.conf: where its clients reach the server and, from Firebird 3,
+// which clients the server admits. Clients older than 3 log in only through Legacy_Auth, and find
+// only the accounts of Legacy_UserManager.
+void LireReglagesServeur(Execution& e)
 {
-    if (e.generation != Generation::Firebird3)
-        return;
-    e.suivi.Ajouter("Détermination des clients admis par le serveur");
     Plateforme& plateforme = e.plateforme;
     const AccesFichiers acces{
         [&](const std::string& chemin) { return plateforme.LireFichier(chemin); },
         [&](const std::string& repertoire, const std::string& motif) { return plateforme.ListerFichiers(repertoire, motif); }};
     const LectureFirebirdConf lecture = LireFirebirdConf(e.repertoire, e.majeure, acces);
+    e.client = lecture.client;
+    if (e.generation != Generation::Firebird3)
+        return;
+    e.suivi.Ajouter("Détermination des clients admis par le serveur");
     if (!lecture.present)
         e.suivi.Ajouter("  -- firebird.conf introuvable : le serveur prend ses réglages par défaut");
     for (const std::string& remarque : lecture.remarques)
@@ -55,6 +58,6 @@ std::optional<unsigned long> Rechercher(Execution& e)
     }
     e.suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
     LireGeneration(e);
-    LireClientsAdmis(e);
-    return std::nullopt;
+    LireReglagesServeur(e);
+    return JoindreServeur(e);
 }

@@ -9,6 +9,7 @@ inline constexpr unsigned long CodePasDInstallation = 1001;
 inline constexpr unsigned long CodePasDeFichierSecurite = 1002;
 
 // The log cleared, then the installation directory and its security database, each logged and
-// kept in the execution; then gsec's generation and, from Firebird 3, which clients the server
-// admits. Nothing when all was found; otherwise the exit code of what is missing, the log saying it.
+// kept in the execution; then gsec's generation, the installation's firebird.conf (from Firebird 3,
+// which clients the server admits), and the server reached on its port. Nothing when all was found;
+// otherwise the exit code of what is missing, the log saying it.
 std::optional<unsigned long> Rechercher(Execution& e);

@@ -166,6 +166,13 @@ unsigned long CodeIsql(OperationGsec operation, const FinOutil& fin)
     return fin.code;
 }
 
+bool BaseInaccessible(const FinOutil& fin)
+{
+    return std::any_of(fin.sortie.begin(), fin.sortie.end(), [](const std::string& ligne) {
+        return ligne.rfind("I/O error during \"open\" operation for file", 0) == 0;
+    });
+}
+
 std::optional<unsigned long> NombreReste(const FinOutil& fin)
 {
     for (const std::string& ligne : fin.sortie) {

@@ -61,5 +61,8 @@ VerdictConnexion LireConnexionAncienne(const FinOutil& fin);
 // administrator refused; 19 the account already there; 20 or 23 the account not there (a
 // change, a removal); any other failure isql's own code (1), never 0.
 unsigned long CodeIsql(OperationGsec operation, const FinOutil& fin);
+// isql could not open the database it was given (Firebird's example database, employee): its
+// "I/O error during "open" operation" line.
+bool BaseInaccessible(const FinOutil& fin);
 // The number isql printed for a listing asked "AS RESTE" under SET LIST ON; nothing without one.
 std::optional<unsigned long> NombreReste(const FinOutil& fin);

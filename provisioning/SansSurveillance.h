@@ -18,6 +18,11 @@ public:
     ConduiteSansSurveillance(Plateforme& plateforme, bool remplacer) : plateforme_(plateforme), remplacer_(remplacer) {}
     Attente AttendreOutil() override;
     bool AccepterRemplacement() override { return remplacer_; }
+    bool Patienter(std::chrono::milliseconds duree) override
+    {
+        plateforme_.Dormir(duree);
+        return true;
+    }
 
 private:
     Plateforme& plateforme_;

@@ -405,9 +405,6 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
         if (!infoBulle_)
             CreerBulles();
         return 0;
-    case WM_CONFIGURER:
-        Configurer();
-        return 0;
     case WM_CLOSE:
         // Not destroyed under a run that is still on the stack: the loops end, then the program.
         if (enCours_) {
@@ -445,22 +442,17 @@ void TForm1::CheckBox1Click()
     }
 }
 
+// The whole run, within the press, as a modal dialog box runs within the command that shows it.
 void TForm1::BoutonCreerClick()
 {
-    // One run at a time: a press during a run is not a second one. The run itself starts from the
-    // message loop, so that the press returns at once, as a click does.
+    // One run at a time: a press during a run is not a second one.
     if (enCours_)
         return;
-    enCours_ = true;
-    PostMessageW(hwnd(), WM_CONFIGURER, 0, 0);
-}
-
-void TForm1::Configurer()
-{
-    struct FinDeRun {
-        bool& enCours;
-        ~FinDeRun() { enCours = false; }
-    } finDeRun{enCours_};
+    struct EnCours {
+        bool& drapeau;
+        explicit EnCours(bool& d) : drapeau(d) { drapeau = true; }
+        ~EnCours() { drapeau = false; }
+    } enCours{enCours_};
     SuiviMemo suivi(Controle(IdMemo1));
     const bool parDefaut = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
     std::wstring saisi = Texte(IdLabeledEdit2);
@@ -497,6 +489,22 @@ Attente TForm1::AttendreOutil()
             return {};
         }
     }
+}
+
+// Lets the time pass as a modal box would, the window alive.
+bool TForm1::Patienter(std::chrono::milliseconds duree)
+{
+    const ULONGLONG fin = GetTickCount64() + static_cast<ULONGLONG>(duree.count());
+    for (ULONGLONG maintenant = GetTickCount64(); maintenant < fin; maintenant = GetTickCount64()) {
+        const DWORD reveil = MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(fin - maintenant), QS_ALLINPUT,
+                                                         MWMO_INPUTAVAILABLE);
+        int code = 0;
+        if (reveil == WAIT_OBJECT_0 && !TraiterMessages(hwnd(), code)) {
+            PostQuitMessage(code);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The account exists with another password: with the operator's consent, it takes this run's.

@@ -31,12 +31,11 @@ public:
 
     Attente AttendreOutil() override;
     bool AccepterRemplacement() override;
+    bool Patienter(std::chrono::milliseconds duree) override;
 
 private:
     // Posted to itself when it first shows.
     static constexpr UINT WM_CREER_BULLES = WM_APP + 1;
-    // Posted by a press of the start button: the run, from the message loop.
-    static constexpr UINT WM_CONFIGURER = WM_APP + 2;
 
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SignalerErreur(const std::string& message) override;
@@ -50,7 +49,6 @@ private:
     HWND Controle(int id) const;
     std::wstring Texte(int id) const;
     LRESULT CouleurStatique(HDC dc);
-    void Configurer();
     std::wstring TitreDeLApplication() const;
 
     HINSTANCE instance_;

@@ -22,6 +22,10 @@ public:
         return std::nullopt;
     }
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
+    bool Ecoute(unsigned) override { return true; }
+    std::optional<unsigned> PortDuService(const std::string&) override { return std::nullopt; }
+    std::vector<EtatService> ServicesDe(const std::string&) override { return {}; }
+    void Dormir(std::chrono::milliseconds) override {}
 
 private:
     std::vector<std::string> noms_;

@@ -88,6 +88,8 @@ public:
         return true;
     }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return version; }
+    // Every launch whole, roots and client settings included.
+    std::vector<Lancement> lances;
     // What only some launches get is journaled only when given.
     std::optional<std::string> Lancer(const Lancement& l) override
     {
@@ -95,6 +97,7 @@ public:
                                       (l.iscUser.empty() ? "" : " | ISC_USER=" + l.iscUser) +
                                       (l.clientAncien ? " | client ancien" : "") +
                                       (l.entree.empty() ? "" : " | entrée : " + l.entree));
+        lances.push_back(l);
         if (erreurLancement && lancements >= lancementsAvantErreur)
             return erreurLancement;
         ++lancements;
@@ -130,6 +133,31 @@ public:
         FinOutil fin = fins.front();
         fins.pop_front();
         return fin;
+    }
+
+    // The server answers on these ports, and after so many naps on the others; read only to reach
+    // it, like the services: not journaled.
+    std::set<unsigned> portsSourds;
+    size_t sommesAvantReponse = 0;
+    std::vector<unsigned> portsEssayes;
+    std::map<std::string, unsigned> servicesReseau;
+    std::vector<EtatService> services;
+    bool Ecoute(unsigned port) override
+    {
+        portsEssayes.push_back(port);
+        return !portsSourds.contains(port) || (sommesAvantReponse > 0 && sommes >= sommesAvantReponse);
+    }
+    std::optional<unsigned> PortDuService(const std::string& nom) override
+    {
+        const auto trouve = servicesReseau.find(nom);
+        return trouve == servicesReseau.end() ? std::nullopt : std::optional<unsigned>(trouve->second);
+    }
+    std::vector<EtatService> ServicesDe(const std::string&) override { return services; }
+    size_t sommes = 0;
+    void Dormir(std::chrono::milliseconds duree) override
+    {
+        ++sommes;
+        journal_.evenements.push_back("dormir " + std::to_string(duree.count()) + " ms");
     }
 
     void Installer(const std::string& repertoire)

@@ -9,6 +9,7 @@ class ConduiteQuiQuitte final : public Conduite {
 public:
     Attente AttendreOutil() override { return {}; }
     bool AccepterRemplacement() override { return false; }
+    bool Patienter(std::chrono::milliseconds) override { return false; }
 };
 
 // A configuration as the window runs it, up to its first tool's launch.

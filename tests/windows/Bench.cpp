@@ -73,6 +73,10 @@ public:
         return std::nullopt;
     }
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
+    bool Ecoute(unsigned port) override { return reel_.Ecoute(port); }
+    std::optional<unsigned> PortDuService(const std::string& nom) override { return reel_.PortDuService(nom); }
+    std::vector<EtatService> ServicesDe(const std::string& repertoire) override { return reel_.ServicesDe(repertoire); }
+    void Dormir(std::chrono::milliseconds duree) override { reel_.Dormir(duree); }
 
 private:
     PlateformeWindows reel_;

@@ -98,10 +98,9 @@ inline const char VerificationReussie[] =
 // The check that the account logs in, refused as that generation refuses a login (its refused
 // administrator's code and words), as "verification.txt" gives it.
 // What a run logs once the security database is found, on Firebird 3 and later: the server's
-// firebird.conf read, here absent, so new clients only.
+// firebird.conf read, here naming only the stand-in server's port, so new clients only.
 inline const std::vector<std::string> LignesClientsAdmisParDefaut = {
     "Détermination des clients admis par le serveur",
-    "  -- firebird.conf introuvable : le serveur prend ses réglages par défaut",
     "  -- Le serveur n'admet que les clients de Firebird 3 et plus"};
 inline bool DepuisFirebird3(const CasGeneration& g)
 {

@@ -251,6 +251,7 @@ void EffacerReglage(const std::string& nom)
 std::string InstallationFactice::Preparer(const char* fichierSecurite, const char* outil, const wchar_t* modele)
 {
     std::ofstream(dossier.chemin() / fichierSecurite).put('x');
+    std::ofstream(dossier.chemin() / "firebird.conf", std::ios::binary) << LignePortFactice;
     if (outil) {
         std::filesystem::create_directories((dossier.chemin() / outil).parent_path());
         std::filesystem::copy_file(RepertoireDesTests() / modele, dossier.chemin() / outil);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "JusquAuLancement.h"
+#include "ServeurFactice.h"
 #include "SansSurveillance.h"
 
 // Waits for a condition, polling, until the deadline; true when it came true.
@@ -108,6 +109,7 @@ inline constexpr char MotDePasseCompteFactice[] = "ABCDEFG";
 // A Firebird installation laid out in a temporary folder whose name has blanks and non-Latin
 // letters, registered, with both settings recorded and the recorder standing in for gsec: by
 // default the one without a version resource, or one of gsec-1.5.6.exe, gsec-2.1.7.exe, ...
+// Its firebird.conf names the stand-in server's port.
 struct InstallationFactice {
     DossierTemporaire dossier{L"Firebird Ωμέγα"};
     std::string Preparer(const char* fichierSecurite, const char* outil, const wchar_t* modele = L"gsec.exe");

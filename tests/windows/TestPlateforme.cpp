@@ -173,10 +173,10 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerJusquAuLancement(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 10u);
+    ASSERT_EQ(suivi.lignes.size(), 9u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
-    EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 7), LignesClientsAdmisParDefaut);
-    EXPECT_EQ(suivi.lignes[8], "  -- Commande exécutée");
+    EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 6), LignesClientsAdmisParDefaut);
+    EXPECT_EQ(suivi.lignes[7], "  -- Commande exécutée");
     const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
@@ -230,8 +230,9 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
 
 // gsec's version, from its version resource: none for a program without one or no program.
 // isql's administrator and statement, and an old client's root: in the tool's own environment and
-// on its standard input, never on its command line. The root is the tool's own, and goes with the
-// platform; a FIREBIRD of this process reaches only the tools that get none of their own.
+// on its standard input, never on its command line. Each tool has the installation as its root,
+// whatever FIREBIRD this process has inherited; an old client's root is the platform's own, with
+// the installation's client settings after Legacy_Auth, and goes with the platform.
 TEST_F(Installation, UnOutilRecoitSonUtilisateurSonEntreeEtSaRacine)
 {
     const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
@@ -243,6 +244,8 @@ TEST_F(Installation, UnOutilRecoitSonUtilisateurSonEntreeEtSaRacine)
         Lancement lancement{rep + "\\gsec.exe", "-q", "masterkey"};
         lancement.iscUser = "SYSDBA";
         lancement.entree = "CREATE USER TALV PASSWORD 'é''x';\n";
+        lancement.racine = rep;
+        lancement.reglagesClient = "RemoteServicePort = 3070\r\n";
         ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
         ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
         lancement.iscUser.clear();
@@ -257,12 +260,14 @@ TEST_F(Installation, UnOutilRecoitSonUtilisateurSonEntreeEtSaRacine)
         EXPECT_EQ(lancements[0].iscUser, "SYSDBA");
         // In the ANSI code page (1252 here), as isql reads it.
         EXPECT_EQ(lancements[0].entree, "CREATE USER TALV PASSWORD '\xC3\xA9''x';\n");
-        EXPECT_EQ(lancements[0].firebird, "C:\\égaré");
+        EXPECT_EQ(lancements[0].firebird, rep);
+        EXPECT_EQ(lancements[0].firebirdConf, LignePortFactice);
         EXPECT_EQ(lancements[1].iscUser, std::nullopt);
         EXPECT_EQ(lancements[1].entree, std::nullopt);
         ASSERT_TRUE(lancements[1].firebird.has_value());
         EXPECT_NE(lancements[1].firebird, "C:\\égaré");
-        EXPECT_EQ(lancements[1].firebirdConf, "AuthClient = Legacy_Auth\r\n");
+        EXPECT_NE(lancements[1].firebird, rep);
+        EXPECT_EQ(lancements[1].firebirdConf, "AuthClient = Legacy_Auth\r\nRemoteServicePort = 3070\r\n");
         EXPECT_TRUE(lancements[1].firebirdMsg);
         racine = Utf16(*lancements[1].firebird);
         EXPECT_TRUE(fs::is_directory(racine));
@@ -274,6 +279,7 @@ TEST_F(Installation, UnOutilRecoitSonUtilisateurSonEntreeEtSaRacine)
     fs::remove(dossier() / "firebird.msg");
     PlateformeWindows plateforme;
     Lancement lancement{rep + "\\gsec.exe", "-q", "masterkey"};
+    lancement.racine = rep;
     lancement.clientAncien = true;
     const std::optional<std::string> erreur = plateforme.Lancer(lancement);
     ASSERT_TRUE(erreur.has_value());

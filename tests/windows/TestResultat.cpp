@@ -84,7 +84,8 @@ protected:
         DWORD_PTR resultat = 0;
         ASSERT_NE(SendMessageTimeoutW(p.fenetre(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &resultat), 0);
     }
-    static void Appuyer(const ProgrammeLance& p) { SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0); }
+    // Posted, as a click comes: the run goes on within the press, while the test watches it.
+    static void Appuyer(const ProgrammeLance& p) { PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0); }
     // A press whose tool answers 19 and whose check is refused: the verdict, the check, then
     // the question that follows it.
     Question QuestionApresLeCode19(const ProgrammeLance& p) const
@@ -444,12 +445,12 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
     ProgrammeLance p;
     for (int rang : {0, 1}) {
         SCOPED_TRACE("lancement " + std::to_string(rang + 1));
-        SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+        PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
         const std::vector<std::wstring> attendu = Attendu(rang);
         EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
         EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "question";
     }
-    SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
     std::vector<std::wstring> attendu = Attendu(2);
     EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     Annoncer("la question sur l'utilisateur existant");
@@ -575,7 +576,8 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
     const std::wstring rep = Utf16(installation.Preparer("security3.fdb", "gsec.exe"));
     const fs::path dossier = installation.dossier.chemin();
     std::ofstream(dossier / "firebird.conf")
-        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n";
+        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n"
+        << LignePortFactice;
     std::ofstream(dossier / "firebird.msg") << "messages";
     fs::copy_file(RepertoireDesTests() / "gsec.exe", dossier / "isql.exe");
     // gsec -add, isql's CREATE (TALV already there), isql's ALTER; the checks: as a new client,
@@ -586,7 +588,7 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
            "constraint \"INTEG_2\" on table \"PLG$USERS\"\nrien\n";
     std::ofstream(dossier / "verification.txt") << VerificationReussie << "15 rien\n0 rien\n15 rien\n";
     ProgrammeLance p;
-    SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
     Annoncer("la question sur TALV dans Legacy_UserManager");
     const Question question = AttendreQuestion(p.ProcessId());
     ASSERT_NE(question.boite, nullptr) << Utf8(p.LignesDuSuivi().empty() ? L"" : p.LignesDuSuivi().back());

@@ -764,7 +764,8 @@ TEST_F(SansSurveillance, LesMotsDeGsecEnPageAnsi)
 TEST_F(SansSurveillance, AnciensClientsSansLegacyUserManagerDonne1011)
 {
     std::ofstream(Dossier() / "firebird.conf") << "# réglages\r\nAuthServer = Srp256, Legacy_Auth\r\n"
-                                                  "include conf\\*.conf\r\nWireCrypt = \"Enabled\" x\r\n";
+                                                  "include conf\\*.conf\r\nWireCrypt = \"Enabled\" x\r\n"
+                                               << LignePortFactice;
     fs::create_directories(Dossier() / "conf");
     std::ofstream(Dossier() / "conf" / "fil.conf") << "wirecrypt = disabled\n";
     const Fin fin = Executer(L"/silencieux");
@@ -789,7 +790,8 @@ TEST_F(SansSurveillance, AnciensClientsSansLegacyUserManagerDonne1011)
 TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
 {
     std::ofstream(Dossier() / "firebird.conf")
-        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n";
+        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n"
+        << LignePortFactice;
     std::ofstream(Dossier() / "firebird.msg") << "messages";
     fs::copy_file(RepertoireDesTests() / "gsec.exe", Dossier() / "isql.exe");
     std::ofstream(Dossier() / "verification.txt")

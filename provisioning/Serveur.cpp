@@ -1,0 +1,133 @@
+#include "Serveur.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Installation.h"
+
+namespace {
+
+constexpr unsigned PortParDefaut = 3050;
+constexpr const char* ServiceParDefaut = "gds_db";
+// A service started this long ago that does not answer is not starting any more.
+constexpr std::chrono::seconds DemarrageMaximal{60};
+
+// The number the server reads, or 0 (not given) for anything else.
+unsigned LirePort(const std::optional<std::string>& texte)
+{
+    if (!texte || texte->empty() || texte->size() > 5 || !std::all_of(texte->begin(), texte->end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return 0;
+    const unsigned port = static_cast<unsigned>(std::stoul(*texte));
+    return port <= 65535 ? port : 0;
+}
+
+bool Commence(const std::string& nom, const char* prefixe)
+{
+    return Minuscules(nom).rfind(Minuscules(prefixe), 0) == 0;
+}
+
+// The service that runs the server itself, before its guardian, before any other.
+const EtatService* Principal(const std::vector<EtatService>& services)
+{
+    for (const char* prefixe : {"FirebirdServer", "FirebirdGuardian", ""}) {
+        for (const EtatService& service : services) {
+            if (Commence(service.nom, prefixe))
+                return &service;
+        }
+    }
+    return nullptr;
+}
+
+// A service that has started, or is starting, less than a minute ago: the server it runs may
+// still open its port. The one that may be awaited longest, and for how long.
+struct Demarrage {
+    const EtatService* service = nullptr;
+    std::chrono::seconds reste{0};
+};
+Demarrage DemarrageEnCours(const std::vector<EtatService>& services)
+{
+    Demarrage demarrage;
+    for (const EtatService& service : services) {
+        std::chrono::seconds reste{0};
+        if (service.genre == EtatService::Genre::EnDemarrage)
+            reste = DemarrageMaximal;
+        else if (service.genre == EtatService::Genre::Demarre && service.age && *service.age < DemarrageMaximal)
+            reste = DemarrageMaximal - *service.age;
+        if (reste > demarrage.reste)
+            demarrage = {&service, reste};
+    }
+    return demarrage;
+}
+
+std::string Etat(const std::vector<EtatService>& services)
+{
+    const EtatService* service = Principal(services);
+    if (!service)
+        return "aucun service Windows de cette installation (serveur lancé comme application, ou pas lancé)";
+    const std::string nom = "le service " + service->nom;
+    switch (service->genre) {
+    case EtatService::Genre::Arrete: return nom + " est arrêté";
+    case EtatService::Genre::EnDemarrage: return nom + " démarre encore";
+    case EtatService::Genre::Demarre: return nom + " est démarré";
+    case EtatService::Genre::EnArret: return nom + " s'arrête";
+    case EtatService::Genre::Autre: break;
+    }
+    return nom + " est suspendu";
+}
+
+}  // namespace
+
+std::optional<unsigned> PortDuServeur(Plateforme& plateforme, const ReglagesClient& client)
+{
+    if (const unsigned port = LirePort(client.remoteServicePort))
+        return port;
+    const std::string nom = client.remoteServiceName.value_or(ServiceParDefaut);
+    if (const std::optional<unsigned> port = plateforme.PortDuService(nom))
+        return port;
+    if (Minuscules(nom) == ServiceParDefaut)
+        return PortParDefaut;
+    return std::nullopt;
+}
+
+std::string LignesReglagesClient(const ReglagesClient& client)
+{
+    std::string lignes;
+    if (client.remoteServicePort)
+        lignes += "RemoteServicePort = " + *client.remoteServicePort + "\r\n";
+    if (client.remoteServiceName)
+        lignes += "RemoteServiceName = " + *client.remoteServiceName + "\r\n";
+    return lignes;
+}
+
+std::optional<unsigned long> JoindreServeur(Execution& e)
+{
+    const std::optional<unsigned> port = PortDuServeur(e.plateforme, e.client);
+    if (!port) {
+        e.suivi.Ajouter("  -- Le serveur Firebird est injoignable : le service " + *e.client.remoteServiceName +
+                        " (RemoteServiceName de firebird.conf) n'est pas dans le fichier services de Windows");
+        return CodeServeurInjoignable;
+    }
+    if (e.plateforme.Ecoute(*port))
+        return std::nullopt;
+    const std::string surLePort = " sur le port " + std::to_string(*port);
+    std::vector<EtatService> services = e.plateforme.ServicesDe(e.repertoire);
+    if (const Demarrage demarrage = DemarrageEnCours(services); demarrage.service) {
+        const bool enDemarrage = demarrage.service->genre == EtatService::Genre::EnDemarrage;
+        e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas encore" + surLePort + " : le service " +
+                        demarrage.service->nom + (enDemarrage ? " démarre" : " vient de démarrer") + ", attente de " +
+                        std::to_string(demarrage.reste.count()) + " s au plus");
+        for (auto s = demarrage.reste.count(); s > 0; --s) {
+            if (!e.conduite.Patienter(std::chrono::seconds(1)))
+                return CodeServeurInjoignable;
+            if (e.plateforme.Ecoute(*port)) {
+                e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
+                return std::nullopt;
+            }
+        }
+        services = e.plateforme.ServicesDe(e.repertoire);
+    }
+    e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas" + surLePort + " : " + Etat(services));
+    return CodeServeurInjoignable;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Execution.h"
+
+// The server as the site runs it: on the installation's port, as a Windows service that may be
+// stopped or still starting.
+
+// Nothing answers on the installation's port: a deployment tool may retry later.
+inline constexpr unsigned long CodeServeurInjoignable = 1012;
+
+// The port the installation's clients use: RemoteServicePort, else RemoteServiceName through the
+// system's services file, else 3050 for Firebird's own service name; nothing when the name is
+// unknown.
+std::optional<unsigned> PortDuServeur(Plateforme& plateforme, const ReglagesClient& client);
+// The installation's client settings as firebird.conf lines, for a client root of the program's own.
+std::string LignesReglagesClient(const ReglagesClient& client);
+
+// Before any tool: the server answers on the installation's port; a starting service is awaited,
+// a minute at most since it started. Nothing when it answers; otherwise 1012, the log saying what
+// the service is doing (nothing more said when the operator quit meanwhile).
+std::optional<unsigned long> JoindreServeur(Execution& e);

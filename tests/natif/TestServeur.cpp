@@ -1,0 +1,219 @@
+// The server as the site runs it: its port, a stopped or starting service, its example database,
+// and the installation's settings given to every launch.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FaussePlateforme.h"
+#include "Serveur.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Genre = EtatService::Genre;
+
+const std::string Rep = "C:\\FB5";
+const std::string Ligne = "lancer C:\\FB5\\gsec.exe | -DATABASE \"localhost:C:\\FB5\\security5.fdb\" -user TALV -display TALV | "
+                          "ISC_PASSWORD=SECRETS";
+
+void Installation(FaussePlateforme& p, const std::string& conf = "")
+{
+    p.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "SECRETS"}};
+    p.Installer(Rep);
+    p.fichiers = {Rep + "\\security5.fdb"};
+    p.textes[Rep + "\\firebird.conf"] = conf;
+}
+
+// What follows the lookup's lines, from the first line that is neither the lookup's nor its
+// clients'.
+std::vector<std::string> ApresLaRecherche(const std::vector<std::string>& journal)
+{
+    const auto admis = std::find(journal.begin(), journal.end(), ">   -- Le serveur n'admet que les clients de Firebird 3 et plus");
+    return admis == journal.end() ? journal : std::vector<std::string>(admis + 1, journal.end());
+}
+
+}  // namespace
+
+TEST(Serveur, LePortDesClientsDeLInstallation)
+{
+    struct Cas {
+        const char* conf;
+        std::optional<unsigned> port;
+    };
+    const std::vector<Cas> cas = {
+        {"", 3050},
+        {"RemoteServicePort = 3070", 3070},
+        {"RemoteServicePort = 3070\nRemoteServiceName = fb_autre", 3070},
+        // 0, or what the server reads as no number, leaves the name to decide.
+        {"RemoteServicePort = 0\nRemoteServiceName = fb_autre", 3080},
+        {"RemoteServicePort = 30x0", 3050},
+        {"RemoteServicePort = 70000", 3050},
+        {"RemoteServiceName = fb_autre", 3080},
+        {"RemoteServiceName = GDS_DB", 3050},
+        {"RemoteServiceName = inconnu", std::nullopt},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.conf);
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        plateforme.servicesReseau = {{"fb_autre", 3080}};
+        Installation(plateforme, c.conf);
+        plateforme.fins = {{0, {"TALV 0 0"}}};
+        const unsigned long code = VerificationSansSurveillance(plateforme, suivi);
+        if (c.port) {
+            EXPECT_EQ(code, 0u);
+            ASSERT_FALSE(plateforme.portsEssayes.empty());
+            EXPECT_EQ(plateforme.portsEssayes.front(), *c.port);
+        } else {
+            EXPECT_EQ(code, 1012u);
+            EXPECT_TRUE(plateforme.portsEssayes.empty());
+            EXPECT_EQ(journal.evenements.back(),
+                      ">   -- Le serveur Firebird est injoignable : le service inconnu (RemoteServiceName de "
+                      "firebird.conf) n'est pas dans le fichier services de Windows");
+        }
+    }
+}
+
+// Nothing answers: the installation's service says why, nothing is launched, 1012; a service
+// that starts, or started less than a minute ago, is awaited up to that minute.
+TEST(Serveur, UnServeurQuiNeRepondPasEstDitEtAttenduSIlDemarre)
+{
+    const std::string Sourd = ">   -- Le serveur Firebird ne répond pas sur le port 3050 : ";
+    const EtatService serveur{"FirebirdServerDefaultInstance", Genre::Arrete, {}};
+    const EtatService gardien{"FirebirdGuardianDefaultInstance", Genre::Demarre, 3600s};
+    struct Cas {
+        const char* nom;
+        std::vector<EtatService> services;
+        size_t sommesAvantReponse;  // 0: never answers
+        unsigned long code;
+        size_t sommes;
+        std::vector<std::string> lignes;
+    };
+    const std::vector<Cas> cas = {
+        {"sans_service", {}, 0, 1012, 0,
+         {Sourd + "aucun service Windows de cette installation (serveur lancé comme application, ou pas lancé)"}},
+        {"arrete", {gardien, serveur}, 0, 1012, 0, {Sourd + "le service FirebirdServerDefaultInstance est arrêté"}},
+        {"demarre_depuis_longtemps", {{"FirebirdServerDefaultInstance", Genre::Demarre, 61s}}, 0, 1012, 0,
+         {Sourd + "le service FirebirdServerDefaultInstance est démarré"}},
+        {"s_arrete", {{"FirebirdServerDefaultInstance", Genre::EnArret, {}}}, 0, 1012, 0,
+         {Sourd + "le service FirebirdServerDefaultInstance s'arrête"}},
+        {"autre_service_du_dossier", {{"MonFirebird", Genre::Autre, {}}}, 0, 1012, 0,
+         {Sourd + "le service MonFirebird est suspendu"}},
+        {"demarre_et_repond", {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}}, 3, 0, 3,
+         {">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdServerDefaultInstance "
+          "démarre, attente de 60 s au plus",
+          ">   -- Le serveur Firebird répond sur le port 3050"}},
+        {"demarre_sans_repondre", {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}}, 0, 1012, 60,
+         {">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdServerDefaultInstance "
+          "démarre, attente de 60 s au plus",
+          Sourd + "le service FirebirdServerDefaultInstance démarre encore"}},
+        // The guardian started 45 s ago: what is left of its minute.
+        {"gardien_recent", {serveur, {"FirebirdGuardianDefaultInstance", Genre::Demarre, 45s}}, 0, 1012, 15,
+         {">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdGuardianDefaultInstance "
+          "vient de démarrer, attente de 15 s au plus",
+          Sourd + "le service FirebirdServerDefaultInstance est arrêté"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Installation(plateforme);
+        plateforme.portsSourds = {3050};
+        plateforme.sommesAvantReponse = c.sommesAvantReponse;
+        plateforme.services = c.services;
+        plateforme.fins = {{0, {"TALV 0 0"}}};
+        EXPECT_EQ(VerificationSansSurveillance(plateforme, suivi), c.code);
+        EXPECT_EQ(plateforme.sommes, c.sommes);
+        std::vector<std::string> lignes;
+        for (const std::string& e : ApresLaRecherche(journal.evenements)) {
+            if (e.rfind("dormir ", 0) == 0)
+                EXPECT_EQ(e, "dormir 1000 ms");
+            else
+                lignes.push_back(e);
+        }
+        if (c.code == 0) {
+            ASSERT_GE(lignes.size(), c.lignes.size());
+            EXPECT_EQ(std::vector<std::string>(lignes.begin(), lignes.begin() + c.lignes.size()), c.lignes);
+            EXPECT_EQ(plateforme.lancements, 1u);
+        } else {
+            EXPECT_EQ(lignes, c.lignes);
+            EXPECT_EQ(plateforme.lancements, 0u) << "un outil lancé sans serveur";
+        }
+    }
+}
+
+// The window quits while a starting server is awaited: the run stops there, saying nothing more.
+TEST(Serveur, QuitterPendantLAttenteArreteLaRun)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Installation(plateforme);
+    plateforme.portsSourds = {3050};
+    plateforme.services = {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}};
+    EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), 1012u);
+    EXPECT_EQ(journal.evenements.back(),
+              ">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdServerDefaultInstance "
+              "démarre, attente de 60 s au plus");
+    EXPECT_EQ(plateforme.lancements, 0u);
+}
+
+// Every launch has the installation as its root, whatever this process holds; the old clients'
+// own root carries the installation's client settings after Legacy_Auth.
+TEST(Serveur, ChaqueLancementPrendLesReglagesDeLInstallation)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Installation(plateforme, "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\n"
+                             "WireCrypt = Enabled\nRemoteServicePort = 3070\nRemoteServiceName = fb_autre\n");
+    plateforme.fins = {{0, {}}, {0, {"TALV 0 0"}}, {15, {}}, {0, {}}, {0, {}}, {15, {}}};
+    EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), 0u);
+    ASSERT_EQ(plateforme.lances.size(), 6u);  // -add, as TALV, as an old client, isql, again, SYSDBA
+    for (const Lancement& l : plateforme.lances) {
+        SCOPED_TRACE(l.programme);
+        EXPECT_EQ(l.racine, Rep);
+        EXPECT_EQ(l.reglagesClient, l.clientAncien ? "RemoteServicePort = 3070\r\nRemoteServiceName = fb_autre\r\n" : "");
+    }
+    EXPECT_TRUE(plateforme.lances[2].clientAncien);
+    EXPECT_EQ(plateforme.lances[3].programme, Rep + "\\isql.exe");
+    EXPECT_EQ(plateforme.portsEssayes, std::vector<unsigned>{3070});
+}
+
+// isql cannot open Firebird's example database: said plainly, with what to do; its own code.
+TEST(Serveur, SansLaBaseDExempleLesEtapesLegacyLeDisent)
+{
+    const std::vector<std::string> erreur = {"Statement failed, SQLSTATE = 08001",
+                                             "I/O error during \"open\" operation for file \"employee\"",
+                                             "-Error while trying to open file", "-No such file or directory"};
+    const std::string Absente =
+        ">   -- La base d'exemple employee de Firebird est absente : isql s'y connecte pour gérer TALV dans "
+        "Legacy_UserManager. Réinstallez-la avec les outils de développement et d'administration de Firebird, ou "
+        "faites pointer l'alias employee de databases.conf vers une base existante";
+    std::vector<std::string> isql = {Absente};
+    for (const std::string& ligne : erreur)
+        isql.push_back(">   isql : " + ligne);
+    const std::string conf = "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n";
+    {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Installation(plateforme, conf);
+        plateforme.fins = {{0, {}}, {0, {"TALV 0 0"}}, {15, {}}, {1, erreur}};
+        EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), 1013u);
+        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 5, journal.evenements.end()), isql);
+    }
+    {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Installation(plateforme, conf);
+        plateforme.fins = {{0, {}}, {0, {}}, {1, erreur}};
+        EXPECT_EQ(SuppressionSansSurveillance(plateforme, suivi), 1013u);
+        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 5, journal.evenements.end()), isql);
+    }
+}

@@ -1,0 +1,240 @@
+// The server as the site runs it: nothing answers on the installation's port, and its Windows
+// service, registered with Wine's service manager, is absent, stopped, starting or running
+// without answering; a FIREBIRD the machine has set reaches no tool.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Identifiants.h"
+#include "OutilsFenetre.h"
+#include "OutilsTest.h"
+#include "Texte_win.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Where nothing listens, but the tests' own services once they run.
+constexpr unsigned PortMuet = 3061;
+const wchar_t NomService[] = L"FirebirdServerEssaiTALV";
+const std::string Nom = "FirebirdServerEssaiTALV";
+
+// Owns a service handle.
+struct PoigneeService {
+    SC_HANDLE h;
+    explicit PoigneeService(SC_HANDLE poignee) : h(poignee) {}
+    PoigneeService(const PoigneeService&) = delete;
+    PoigneeService& operator=(const PoigneeService&) = delete;
+    ~PoigneeService()
+    {
+        if (h)
+            CloseServiceHandle(h);
+    }
+};
+
+DWORD Etat(SC_HANDLE service)
+{
+    SERVICE_STATUS etat{};
+    return QueryServiceStatus(service, &etat) ? etat.dwCurrentState : 0;
+}
+
+// Stops the tests' service, if there is one, and removes it.
+void Supprimer()
+{
+    const PoigneeService gestionnaire(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+    const PoigneeService service(OpenServiceW(gestionnaire.h, NomService, SERVICE_ALL_ACCESS));
+    if (!service.h)
+        return;
+    SERVICE_STATUS etat{};
+    ControlService(service.h, SERVICE_CONTROL_STOP, &etat);
+    Annoncer("l'arrêt du service " + Nom);
+    AttendreQue([&] { return Etat(service.h) == SERVICE_STOPPED || Etat(service.h) == SERVICE_START_PENDING; }, 20s);
+    DeleteService(service.h);
+}
+
+class Serveur : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Supprimer();
+        repertoire = installation.Preparer("security3.fdb", "gsec.exe");
+        std::ofstream(Dossier() / "firebird.conf") << "RemoteServicePort = " << PortMuet << "\n";
+        fs::copy_file(RepertoireDesTests() / "service-factice.exe", Dossier() / "service-factice.exe");
+    }
+    void TearDown() override { Supprimer(); }
+
+    fs::path Dossier() const { return installation.dossier.chemin(); }
+
+    // The tests' service, its program in the installation, with these arguments; started or not.
+    void Installer(const std::wstring& arguments, bool demarrer)
+    {
+        const PoigneeService gestionnaire(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        ASSERT_NE(gestionnaire.h, nullptr) << GetLastError();
+        const std::wstring commande =
+            L"\"" + (Dossier() / L"service-factice.exe").wstring() + L"\" " + NomService + L" " + arguments;
+        const PoigneeService service(CreateServiceW(gestionnaire.h, NomService, NomService, SERVICE_ALL_ACCESS,
+                                                    SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                                                    SERVICE_ERROR_NORMAL, commande.c_str(), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr));
+        ASSERT_NE(service.h, nullptr) << "CreateService : " << GetLastError();
+        if (!demarrer)
+            return;
+        ASSERT_TRUE(StartServiceW(service.h, 0, nullptr)) << "StartService : " << GetLastError();
+        Annoncer("le démarrage du service " + Nom);
+        ASSERT_TRUE(AttendreQue([&] { return Etat(service.h) != SERVICE_STOPPED; }, 20s));
+    }
+
+    struct Fin {
+        unsigned long code = ~0ul;
+        std::vector<std::string> lignes;
+        std::chrono::milliseconds duree{0};
+    };
+    // The program unattended, its exit code read whole and its lines from its standard output.
+    Fin Executer(const std::wstring& arguments, std::chrono::seconds delai = 30s) const
+    {
+        const fs::path sortie = journaux.chemin() / L"sortie.txt";
+        const auto debut = std::chrono::steady_clock::now();
+        const ProcessusEnfant programme(
+            L"\"" + (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring() + L"\" " + arguments,
+            sortie);
+        Fin fin;
+        EXPECT_TRUE(programme.Demarre()) << programme.Erreur();
+        Annoncer("la fin de CreationTALV.exe " + Utf8(arguments));
+        EXPECT_TRUE(programme.Attendre(fin.code, delai)) << "CreationTALV.exe n'a pas fini en " << delai.count() << " s";
+        fin.duree = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
+        std::ifstream fichier(sortie, std::ios::binary);
+        for (std::string ligne; std::getline(fichier, ligne);) {
+            if (!ligne.empty() && ligne.back() == '\r')
+                ligne.pop_back();
+            fin.lignes.push_back(ligne);
+        }
+        return fin;
+    }
+    static std::string Texte(const Fin& fin)
+    {
+        std::string texte;
+        for (const std::string& ligne : fin.lignes)
+            texte += ligne + "\n";
+        return texte;
+    }
+
+    InstallationFactice installation;
+    std::string repertoire;
+    DossierTemporaire journaux{L"journaux"};
+};
+
+const std::string Muet = "  -- Le serveur Firebird ne répond pas sur le port 3061 : ";
+
+}  // namespace
+
+// Nothing answers and no service runs the server: said, nothing launched, 1012.
+TEST_F(Serveur, SansServiceRienNEstLanceEt1012)
+{
+    const Fin fin = Executer(L"/silencieux");
+    EXPECT_EQ(fin.code, 1012u) << Texte(fin);
+    ASSERT_FALSE(fin.lignes.empty());
+    EXPECT_EQ(fin.lignes.back(),
+              Muet + "aucun service Windows de cette installation (serveur lancé comme application, ou pas lancé)");
+    EXPECT_TRUE(LireLancements(Dossier()).empty()) << "gsec lancé sans serveur";
+}
+
+TEST_F(Serveur, UnServiceArreteLeDitEt1012)
+{
+    Installer(L"sourd", false);
+    const Fin fin = Executer(L"/verifier");
+    EXPECT_EQ(fin.code, 1012u) << Texte(fin);
+    ASSERT_FALSE(fin.lignes.empty());
+    EXPECT_EQ(fin.lignes.back(), Muet + "le service FirebirdServerEssaiTALV est arrêté");
+    EXPECT_TRUE(LireLancements(Dossier(), FichierVerifications).empty());
+}
+
+// A service still starting is awaited; once its port answers, the run goes on.
+TEST_F(Serveur, UnServiceQuiDemarreEstAttenduPuisLaRunContinue)
+{
+    Installer(L"demarrage 3000 " + std::to_wstring(PortMuet), true);
+    const Fin fin = Executer(L"/silencieux", 90s);
+    EXPECT_EQ(fin.code, 0u) << Texte(fin);
+    const std::vector<std::string> attendues = {
+        "  -- Le serveur Firebird ne répond pas encore sur le port 3061 : le service FirebirdServerEssaiTALV démarre, "
+        "attente de 60 s au plus",
+        "  -- Le serveur Firebird répond sur le port 3061"};
+    const auto debut = std::find(fin.lignes.begin(), fin.lignes.end(), attendues[0]);
+    ASSERT_NE(debut, fin.lignes.end()) << Texte(fin);
+    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 2, fin.lignes.end())), attendues) << Texte(fin);
+    EXPECT_EQ(LireLancements(Dossier()).size(), 1u);
+}
+
+// A service that runs but never answers is awaited until it has run a minute, never longer.
+TEST_F(Serveur, UnServiceDemarreQuiNeRepondPasEstAttenduUneMinuteAuPlus)
+{
+    Installer(L"sourd", true);
+    const Fin fin = Executer(L"/verifier", 90s);
+    EXPECT_EQ(fin.code, 1012u) << Texte(fin);
+    ASSERT_GE(fin.lignes.size(), 2u);
+    EXPECT_EQ(fin.lignes[fin.lignes.size() - 2].rfind("  -- Le serveur Firebird ne répond pas encore sur le port 3061 : "
+                                                      "le service FirebirdServerEssaiTALV vient de démarrer, attente de ",
+                                                      0),
+              0u)
+        << Texte(fin);
+    EXPECT_EQ(fin.lignes.back(), Muet + "le service FirebirdServerEssaiTALV est démarré");
+    EXPECT_GE(fin.duree, 50s);
+    EXPECT_LE(fin.duree, 75s);
+    std::printf("attente d'un service démarré qui ne répond pas : %lld ms\n", static_cast<long long>(fin.duree.count()));
+}
+
+// The window waits the same way, alive: the check box answers a real click meanwhile.
+TEST_F(Serveur, LaFenetreAttendLeServiceEnRestantUtilisable)
+{
+    Installer(L"demarrage 6000 " + std::to_wstring(PortMuet), true);
+    ProgrammeLance p;
+    PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    const std::wstring attente = L"  -- Le serveur Firebird ne répond pas encore sur le port 3061 : le service "
+                                 L"FirebirdServerEssaiTALV démarre, attente de 60 s au plus";
+    Annoncer("la ligne d'attente du serveur");
+    ASSERT_TRUE(AttendreQue([&] {
+        const auto lignes = p.LignesDuSuivi();
+        return !lignes.empty() && lignes.back() == attente;
+    }));
+    p.Cliquer(IdCheckBox1);
+    EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }, 10s));
+    EXPECT_EQ(p.LignesDuSuivi().back(), attente) << "la fenêtre n'attendait plus le serveur pendant le clic";
+    Annoncer("la suite de la configuration");
+    std::vector<std::wstring> lignes;
+    EXPECT_TRUE(AttendreQue([&] {
+        lignes = p.LignesDuSuivi();
+        return std::find(lignes.begin(), lignes.end(), L"Fin de la configuration") != lignes.end();
+    }, 60s));
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), L"  -- Le serveur Firebird répond sur le port 3061"), lignes.end());
+}
+
+// A FIREBIRD that the machine has set, naming another folder, reaches no tool: each one has the
+// installation as its root.
+TEST(RacineDesOutils, UnFirebirdDeLaMachineNeDetourneAucunOutil)
+{
+    InstallationFactice installation;
+    const std::string repertoire = installation.Preparer("security3.fdb", "gsec.exe");
+    SetEnvironmentVariableW(L"FIREBIRD", L"C:\\Program Files\\Firebird\\Firebird_2_5");
+    const ProcessusEnfant programme(
+        L"\"" + (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring() + L"\" /silencieux");
+    SetEnvironmentVariableW(L"FIREBIRD", nullptr);
+    unsigned long code = ~0ul;
+    Annoncer("la fin de CreationTALV.exe /silencieux");
+    ASSERT_TRUE(programme.Attendre(code, 30s));
+    EXPECT_EQ(code, 0u);
+    std::vector<LancementVu> lancements = LireLancements(installation.dossier.chemin());
+    const std::vector<LancementVu> verifications = LireLancements(installation.dossier.chemin(), FichierVerifications);
+    lancements.insert(lancements.end(), verifications.begin(), verifications.end());
+    ASSERT_EQ(lancements.size(), 2u);
+    for (const LancementVu& l : lancements)
+        EXPECT_EQ(l.firebird, repertoire);
+}
