@@ -109,6 +109,8 @@ foreach(arch IN LISTS ARCHITECTURES)
         ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.4.${configuration}" 300 anciens-clients ${arch}
                              ${configuration} 4)
     endforeach()
+    # The same on an installation whose example database is gone.
+    ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.sans-employee" 300 anciens-clients ${arch} sans-employee)
     ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" ${DELAI_TEST} rien-ne-reste ${arch})
     ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" ${DELAI_TEST} journal-ajout-seul ${arch})
 endforeach()

@@ -120,23 +120,13 @@ Preuve ProuverConnexionAncienne(Execution& e)
     if (!issue)
         return {Preuve::Genre::Echec, issue.code};
     // gsec's exit code alone tells: its listing shows only the first user manager.
-    const VerdictConnexion connexion = LireConnexionAncienne(*issue);
-    switch (connexion.genre) {
-    case VerdictConnexion::Genre::Etablie:
-        e.suivi.Ajouter("  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3");
-        if (!AvertirSysdbaParDefaut(e))
-            return {Preuve::Genre::Echec, CodeOutilSansFin};
-        return {Preuve::Genre::Connecte};
-    case VerdictConnexion::Genre::Refusee:
-        e.suivi.Ajouter("  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
-        AjouterLignesGsec(e.suivi, *issue);
-        return {Preuve::Genre::Refuse};
-    case VerdictConnexion::Genre::Indeterminee:
-        break;
-    }
-    e.suivi.Ajouter(LigneVerificationEchouee(connexion.code));
-    AjouterLignesGsec(e.suivi, *issue);
-    return {Preuve::Genre::Echec, connexion.code};
+    const Preuve preuve =
+        DireConnexion(e, *issue, LireConnexionAncienne(*issue),
+                      "  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
+                      "  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
+    if (preuve.genre == Preuve::Genre::Connecte && !AvertirSysdbaParDefaut(e))
+        return {Preuve::Genre::Echec, CodeOutilSansFin};
+    return preuve;
 }
 
 unsigned long AssurerAnciensClients(Execution& e, bool& rienAChanger)

@@ -147,6 +147,25 @@ Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::stri
     return Attendre(e, nature);
 }
 
+Preuve DireConnexion(Execution& e, const FinOutil& fin, const VerdictConnexion& connexion, const char* ligneConnecte,
+                     const char* ligneRefus)
+{
+    switch (connexion.genre) {
+    case VerdictConnexion::Genre::Etablie:
+        e.suivi.Ajouter(ligneConnecte);
+        return {Preuve::Genre::Connecte};
+    case VerdictConnexion::Genre::Refusee:
+        e.suivi.Ajouter(ligneRefus);
+        AjouterLignesGsec(e.suivi, fin);
+        return {Preuve::Genre::Refuse};
+    case VerdictConnexion::Genre::Indeterminee:
+        break;
+    }
+    e.suivi.Ajouter(LigneVerificationEchouee(connexion.code));
+    AjouterLignesGsec(e.suivi, fin);
+    return {Preuve::Genre::Echec, connexion.code};
+}
+
 unsigned long CodeDeLaPreuve(const Preuve& preuve)
 {
     switch (preuve.genre) {

@@ -125,6 +125,9 @@ struct Preuve {
     Genre genre = Genre::Echec;
     unsigned long code = 0;
 };
+// A login's verdict said: its line, or the refusal's with gsec's words, or why nothing is proven.
+Preuve DireConnexion(Execution& e, const FinOutil& fin, const VerdictConnexion& connexion, const char* ligneConnecte,
+                     const char* ligneRefus);
 // The proof's exit code: 0 when it logs in, 1010 when refused.
 unsigned long CodeDeLaPreuve(const Preuve& preuve);
 

@@ -8,23 +8,10 @@ Preuve ProuverConnexion(Execution& e, const char* ligneRefus)
     const Issue issue = ExecuterGsec(e, NomCompte, e.motDePasseCompte, OperationGsec::Verification, Nature::Verification);
     if (!issue)
         return {Preuve::Genre::Echec, issue.code};
-    const VerdictConnexion connexion = LireConnexion(e.generation, *issue, NomCompte);
-    switch (connexion.genre) {
-    case VerdictConnexion::Genre::Etablie:
-        // Its output holds the account's row only: nothing the log needs.
-        e.suivi.Ajouter("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
-        return {Preuve::Genre::Connecte};
-    case VerdictConnexion::Genre::Refusee:
-        e.suivi.Ajouter(ligneRefus);
-        AjouterLignesGsec(e.suivi, *issue);
-        return {Preuve::Genre::Refuse};
-    case VerdictConnexion::Genre::Indeterminee:
-        break;
-    }
-    // Only a login shows the account's own row: any other end proves nothing.
-    e.suivi.Ajouter(LigneVerificationEchouee(connexion.code));
-    AjouterLignesGsec(e.suivi, *issue);
-    return {Preuve::Genre::Echec, connexion.code};
+    // Only a login shows the account's own row: any other end proves nothing. The listing holds
+    // that row only: nothing the log needs.
+    return DireConnexion(e, *issue, LireConnexion(e.generation, *issue, NomCompte),
+                         "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration", ligneRefus);
 }
 
 unsigned long VerifierConnexion(Execution& e)

@@ -65,7 +65,8 @@ bool RunTerminee(const std::vector<std::wstring>& lignes)
         return false;
     const std::wstring& derniere = lignes.back();
     if (derniere.rfind(L"  -- Impossible", 0) == 0 || derniere.rfind(L"  -- Réglage", 0) == 0 ||
-        derniere.find(L" refusé : ") != std::wstring::npos)
+        derniere.find(L" refusé : ") != std::wstring::npos ||
+        derniere.rfind(L"  -- Le serveur Firebird ne répond pas sur le port", 0) == 0)
         return true;
     const std::optional<std::wstring> verdict = LigneApres(lignes, L"Résultat de la commande");
     if (!verdict)

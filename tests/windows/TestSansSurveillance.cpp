@@ -818,13 +818,15 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
     EXPECT_EQ(isql.entree,
               std::string("CREATE USER TALV PASSWORD '") + MotDePasseCompteFactice + "' USING PLUGIN Legacy_UserManager;\n");
     // The checks: as a new client, as an old one twice, then the legacy SYSDBA with the default
-    // password, refused here, so no warning.
+    // password, refused here, so no warning. The installation is every tool's root, but the old
+    // clients', which carries its port.
+    EXPECT_EQ(isql.firebird, repertoire);
     const auto verifications = LireLancements(Dossier(), "verifications.txt");
     ASSERT_EQ(verifications.size(), 4u);
-    EXPECT_EQ(verifications[0].firebird, std::nullopt);
+    EXPECT_EQ(verifications[0].firebird, repertoire);
     for (size_t i : {1u, 2u, 3u}) {
         EXPECT_EQ(verifications[i].iscPassword, i == 3 ? "masterkey" : MotDePasseCompteFactice);
-        EXPECT_EQ(verifications[i].firebirdConf, "AuthClient = Legacy_Auth\r\n");
+        EXPECT_EQ(verifications[i].firebirdConf, "AuthClient = Legacy_Auth\r\nRemoteServicePort = 3059\r\n");
         EXPECT_TRUE(verifications[i].firebirdMsg);
     }
     EXPECT_EQ(verifications[3].shell[3], "SYSDBA");
