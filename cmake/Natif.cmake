@@ -11,7 +11,8 @@ add_executable(tests_natifs
     tests/natif/TestCycleDeVie.cpp
     tests/natif/TestEntree.cpp
     tests/natif/TestFirebirdConf.cpp
-    tests/natif/TestServeur.cpp)
+    tests/natif/TestServeur.cpp
+    tests/natif/TestDossierClient.cpp)
 target_include_directories(tests_natifs PRIVATE tests/natif)
 target_link_libraries(tests_natifs PRIVATE provisioning GTest::gtest_main)
 gtest_discover_tests(tests_natifs TEST_PREFIX "natif.")

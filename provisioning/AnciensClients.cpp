@@ -1,5 +1,6 @@
 #include "AnciensClients.h"
 
+#include "DossierClient.h"
 #include "Serveur.h"
 
 namespace {
@@ -11,26 +12,61 @@ constexpr const char* MotDePasseSysdbaParDefaut = "masterkey";
 Lancement LancementAncien(const Execution& e, const char* utilisateur, const std::string& motDePasse)
 {
     const Identification qui{utilisateur, ""};
-    Lancement lancement = LancementOutil(
+    return LancementOutil(
         e, CheminGsec(e.repertoire, e.fichier),
         ComposerParametresGsec(e.repertoire, e.fichier, qui, utilisateur, "", OperationGsec::Verification), motDePasse);
-    lancement.clientAncien = true;
-    lancement.reglagesClient = LignesReglagesClient(e.client);
-    return lancement;
+}
+
+// The launch's client root removed, once its tool has ended or been given up; said when something
+// the program did not write keeps it there.
+void FermerDossierClient(Execution& e, DossierClient& dossier)
+{
+    const std::string chemin = dossier.Chemin();
+    if (const std::optional<std::string> reste = dossier.Supprimer())
+        e.suivi.Ajouter("  -- Le dossier client " + chemin + " n'a pas pu être supprimé, il contient : " + *reste);
+}
+
+// The launch's client root made, and found holding only what the program wrote, just before the
+// tool starts with it: nothing, or the exit code of why it cannot (the log says why).
+std::optional<unsigned long> PreparerDossierClient(Execution& e, DossierClient& dossier, Lancement& lancement,
+                                                   Nature nature)
+{
+    // Legacy_Auth first: of a key given twice, Firebird keeps the first.
+    if (const std::optional<std::string> erreur =
+            dossier.Creer("AuthClient = Legacy_Auth\r\n" + LignesReglagesClient(e.client))) {
+        DireLancementImpossible(e, nature, *erreur + " (dossier client)");
+        FermerDossierClient(e, dossier);
+        return CodeLancementImpossible;
+    }
+    if (const std::optional<std::string> etranger = dossier.Etranger()) {
+        e.suivi.Ajouter("  -- Rien n'est lancé : le dossier client " + dossier.Chemin() +
+                        " contient ce que le programme n'y a pas écrit : " + *etranger);
+        FermerDossierClient(e, dossier);
+        return CodeDossierClientModifie;
+    }
+    lancement.racine = dossier.Chemin();
+    lancement.racineMessages = e.repertoire;
+    return std::nullopt;
 }
 
 // A warning only: nothing is changed, and a try that fails, or does not end, is no failure.
-// False when the operator quit meanwhile.
-bool AvertirSysdbaParDefaut(Execution& e)
+// Returns the exit code of why the run stops (the operator quit meanwhile), or 0.
+unsigned long AvertirSysdbaParDefaut(Execution& e)
 {
     Lancement lancement = LancementAncien(e, UtilisateurParDefaut, MotDePasseSysdbaParDefaut);
-    if (e.plateforme.Lancer(lancement))
-        return true;
+    DossierClient dossier(e.plateforme);
+    if (const std::optional<unsigned long> code = PreparerDossierClient(e, dossier, lancement, Nature::Verification))
+        return *code;
+    if (e.plateforme.Lancer(lancement)) {
+        FermerDossierClient(e, dossier);
+        return 0;
+    }
     const Attente attente = e.conduite.AttendreOutil();
+    FermerDossierClient(e, dossier);
     if (attente.genre == Attente::Genre::Terminee && attente.fin.code == 0)
         e.suivi.Ajouter("  -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec le mot "
                         "de passe par défaut de Firebird : changez-le dans Legacy_UserManager");
-    return attente.genre != Attente::Genre::Abandonnee;
+    return attente.genre == Attente::Genre::Abandonnee ? CodeOutilSansFin : 0;
 }
 
 // The server's isql on the legacy user manager, the administrator in its environment and the
@@ -116,7 +152,11 @@ Preuve ProuverConnexionAncienne(Execution& e)
 {
     e.suivi.Ajouter("Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3");
     Lancement lancement = LancementAncien(e, NomCompte, e.motDePasseCompte);
+    DossierClient dossier(e.plateforme);
+    if (const std::optional<unsigned long> code = PreparerDossierClient(e, dossier, lancement, Nature::Verification))
+        return {Preuve::Genre::Echec, *code};
     const Issue issue = Executer(e, lancement, Nature::Verification);
+    FermerDossierClient(e, dossier);
     if (!issue)
         return {Preuve::Genre::Echec, issue.code};
     // gsec's exit code alone tells: its listing shows only the first user manager.
@@ -124,8 +164,10 @@ Preuve ProuverConnexionAncienne(Execution& e)
         DireConnexion(e, *issue, LireConnexionAncienne(*issue),
                       "  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
                       "  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
-    if (preuve.genre == Preuve::Genre::Connecte && !AvertirSysdbaParDefaut(e))
-        return {Preuve::Genre::Echec, CodeOutilSansFin};
+    if (preuve.genre == Preuve::Genre::Connecte) {
+        if (const unsigned long code = AvertirSysdbaParDefaut(e))
+            return {Preuve::Genre::Echec, code};
+    }
     return preuve;
 }
 

@@ -72,12 +72,17 @@ std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature n
     const EffaceurSecret effaceurSecret{lancement.iscPassword};
     const EffaceurSecret effaceurEntree{lancement.entree};
     if (const std::optional<std::string> erreur = e.plateforme.Lancer(lancement)) {
-        e.suivi.Ajouter((nature == Nature::Verification ? PrefixeVerificationImpossible
-                                                        : "  -- Impossible d'exécuter la commande : ") +
-                        *erreur);
+        DireLancementImpossible(e, nature, *erreur);
         return CodeLancementImpossible;
     }
     return std::nullopt;
+}
+
+void DireLancementImpossible(Execution& e, Nature nature, const std::string& pourquoi)
+{
+    e.suivi.Ajouter((nature == Nature::Verification ? PrefixeVerificationImpossible
+                                                    : "  -- Impossible d'exécuter la commande : ") +
+                    pourquoi);
 }
 
 Issue Attendre(Execution& e, Nature nature)

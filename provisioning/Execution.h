@@ -103,6 +103,8 @@ Lancement LancementOutil(const Execution& e, std::string programme, std::string 
 // Launches the tool, its secrets wiped once it has started; nothing when it started, otherwise the
 // exit code (1004), the log saying why.
 std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature nature);
+// The line of a tool that cannot start, with the system's reason.
+void DireLancementImpossible(Execution& e, Nature nature, const std::string& pourquoi);
 // Waits for the tool just launched: its end, or why there is none.
 Issue Attendre(Execution& e, Nature nature);
 // Launches the tool and waits for its end.

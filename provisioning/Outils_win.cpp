@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <filesystem>
 #include <vector>
 
 #include "Commun.h"
@@ -67,8 +66,8 @@ int ComparerNom(const std::wstring& entree, const wchar_t* nom)
 
 // This process's environment for the tool: any ISC_USER and ISC_PASSWORD left out, so that no
 // stray one on the machine can stand in for the configuration's, and any variable the tool gets
-// (ISC_PASSWORD, and ISC_USER or FIREBIRD when given), then the tool's own, each in its sorted
-// place. Wiped by its owner.
+// (ISC_PASSWORD, and ISC_USER, FIREBIRD or FIREBIRD_MSG when given), then the tool's own, each in
+// its sorted place. Wiped by its owner.
 std::vector<wchar_t> EnvironnementOutil(const std::vector<std::pair<const wchar_t*, std::wstring>>& variables)
 {
     std::vector<std::wstring> entrees;
@@ -81,11 +80,18 @@ std::vector<wchar_t> EnvironnementOutil(const std::vector<std::pair<const wchar_
         if (!remplacee && ComparerNom(entree, L"ISC_USER") != CSTR_EQUAL)
             entrees.push_back(std::move(entree));
     }
+    // Room for all at once: a vector that grows moves short strings by copy, and a password's
+    // copy would be left behind.
+    entrees.reserve(entrees.size() + variables.size());
     for (const auto& [nom, valeur] : variables) {
         const auto place = std::find_if(entrees.begin(), entrees.end(), [nom = nom](const std::wstring& entree) {
             return entree[0] != L'=' && ComparerNom(entree, nom) == CSTR_GREATER_THAN;
         });
-        entrees.insert(place, nom + (L"=" + valeur));
+        // Built in place: "NAME=" + value would leave a temporary holding the value.
+        std::wstring entree;
+        entree.reserve(wcslen(nom) + 1 + valeur.size());
+        entree.append(nom).append(1, L'=').append(valeur);
+        entrees.insert(place, std::move(entree));
     }
     // Sized once: a growing block would leave copies of the secret behind.
     size_t taille = 1;
@@ -109,53 +115,6 @@ constexpr DWORD TaillePipe = 64 * 1024;
 
 }  // namespace
 
-PlateformeWindows::~PlateformeWindows()
-{
-    if (!racineClientAncien_.empty()) {
-        std::error_code ignoree;
-        std::filesystem::remove_all(racineClientAncien_, ignoree);
-    }
-}
-
-std::optional<std::string> PlateformeWindows::PreparerRacineClientAncien(const Lancement& lancement)
-{
-    // Made once, for the platform's life.
-    if (!racineClientAncien_.empty())
-        return std::nullopt;
-    wchar_t temporaire[MAX_PATH + 1];
-    const DWORD n = GetTempPathW(MAX_PATH + 1, temporaire);
-    if (n == 0 || n > MAX_PATH)
-        return MessageSysteme(GetLastError());
-    const std::wstring dossier = std::wstring(temporaire, n) + L"CreationTALV-" + std::to_wstring(GetCurrentProcessId()) +
-                                 L"-" + std::to_wstring(GetTickCount64());
-    if (!CreateDirectoryW(dossier.c_str(), nullptr))
-        return MessageSysteme(GetLastError());
-    const auto remplir = [&]() -> std::optional<std::string> {
-        // The messages of the installation's own client: they name what went wrong.
-        const std::wstring source = Utf16(JoindreChemin(lancement.racine, "firebird.msg"));
-        if (!CopyFileW(source.c_str(), (dossier + L"\\firebird.msg").c_str(), FALSE))
-            return MessageSysteme(GetLastError()) + " (" + Utf8(source) + ")";
-        const HANDLE ouvert = CreateFileW((dossier + L"\\firebird.conf").c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (ouvert == INVALID_HANDLE_VALUE)
-            return MessageSysteme(GetLastError());
-        const Handle conf(ouvert);
-        // Legacy_Auth first: of a key given twice, Firebird keeps the first.
-        const std::string lignes = "AuthClient = Legacy_Auth\r\n" + lancement.reglagesClient;
-        DWORD ecrits = 0;
-        if (!WriteFile(conf.get(), lignes.data(), static_cast<DWORD>(lignes.size()), &ecrits, nullptr))
-            return MessageSysteme(GetLastError());
-        return std::nullopt;
-    };
-    if (std::optional<std::string> erreur = remplir()) {
-        std::error_code ignoree;
-        std::filesystem::remove_all(dossier, ignoree);
-        return erreur;
-    }
-    racineClientAncien_ = dossier;
-    return std::nullopt;
-}
-
 std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
 {
     OublierProcessus();
@@ -163,18 +122,16 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
     std::wstring texte = Utf16(lancement.parametres);
     const Effaceur effaceurParametres{texte};
     std::vector<std::pair<const wchar_t*, std::wstring>> variables;
-    variables.reserve(3);  // the wiper below holds a reference into it
-    variables.emplace_back(L"ISC_PASSWORD", Utf16(lancement.iscPassword));
+    variables.reserve(4);  // the wiper below holds a reference into it
+    // Converted in place: a short password's move would copy it and leave it behind.
+    Utf16Dans(lancement.iscPassword, variables.emplace_back(L"ISC_PASSWORD", std::wstring()).second);
     const Effaceur effaceurSecret{variables[0].second};
     if (!lancement.iscUser.empty())
         variables.emplace_back(L"ISC_USER", Utf16(lancement.iscUser));
-    if (lancement.clientAncien) {
-        if (std::optional<std::string> erreur = PreparerRacineClientAncien(lancement))
-            return erreur;
-        variables.emplace_back(L"FIREBIRD", racineClientAncien_);
-    } else if (!lancement.racine.empty()) {
+    if (!lancement.racine.empty())
         variables.emplace_back(L"FIREBIRD", Utf16(lancement.racine));
-    }
+    if (!lancement.racineMessages.empty())
+        variables.emplace_back(L"FIREBIRD_MSG", Utf16(lancement.racineMessages));
     // The command line the shell would build, so that both parsers read the same arguments.
     std::wstring ligne = L"\"" + chemin + L"\" " + texte;
     const Effaceur effaceurLigne{ligne};

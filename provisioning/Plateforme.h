@@ -35,14 +35,18 @@ struct Lancement {
     std::string iscUser;  // ISC_USER, when not empty
     std::string entree;   // written whole on its standard input, then closed
     // Its root, FIREBIRD: the installation directory, whatever this process's environment holds,
-    // so that it reads the installation's own firebird.conf.
+    // so that it reads the installation's own firebird.conf; or a client folder of the program's
+    // own, for a launch as a client older than Firebird 3.
     std::string racine;
-    // As a client older than Firebird 3 logs in: only through Legacy_Auth. The tool (of Firebird
-    // 3 or later) then gets a client root of the program's own instead: the installation's
-    // firebird.msg, and a firebird.conf that allows no other method, followed by these lines, the
-    // installation's client settings.
-    bool clientAncien = false;
-    std::string reglagesClient;
+    // FIREBIRD_MSG, when not empty: where its firebird.msg lies, when the root holds none.
+    std::string racineMessages;
+};
+
+// An entry of a folder as it stands there: a link or junction is never followed.
+struct EntreeDossier {
+    enum class Genre { Fichier, Dossier, Lien };
+    std::string nom;
+    Genre genre = Genre::Fichier;
 };
 
 // A Windows service and its state; for a running one, how long its process has run.
@@ -78,9 +82,21 @@ public:
     virtual bool ExisteEnAnsi(const std::string& texte) = 0;
     // The version of a program, from its version resource; nothing when it has no readable one.
     virtual std::optional<VersionProgramme> LireVersion(const std::string& programme) = 0;
-    // Starts the program without waiting, with ISC_PASSWORD (and ISC_USER and FIREBIRD only when
-    // given) in its own environment, whatever this process's holds, and the input on its standard
-    // input; returns the system's message when it could not.
+    // A new, empty folder with a random name, under the temporary folder that only this user may
+    // write, that only the system, the Administrators and this user may open, nothing inherited:
+    // into chemin, or the system's message.
+    virtual std::optional<std::string> CreerDossierPrive(std::string& chemin) = 0;
+    // A new file holding these bytes; the system's message when it cannot, or when anything of
+    // that name is already there.
+    virtual std::optional<std::string> CreerFichier(const std::string& chemin, const std::string& octets) = 0;
+    // What a folder holds; nothing when it cannot be read.
+    virtual std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string& dossier) = 0;
+    // Deletes a file, its read-only mark cleared first, or an empty folder; false when it cannot.
+    // Never a link or junction, nor what it points at: false for those.
+    virtual bool Supprimer(const std::string& chemin) = 0;
+    // Starts the program without waiting, with ISC_PASSWORD (and ISC_USER, FIREBIRD and
+    // FIREBIRD_MSG only when given) in its own environment, whatever this process's holds, and the
+    // input on its standard input; returns the system's message when it could not.
     virtual std::optional<std::string> Lancer(const Lancement& lancement) = 0;
     // A recorded secret setting.
     virtual LectureReglage LireReglage(const std::string& nom) = 0;

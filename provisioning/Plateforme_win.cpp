@@ -49,10 +49,14 @@ public:
     Identifiant() = default;
     Identifiant(const Identifiant&) = delete;
     Identifiant& operator=(const Identifiant&) = delete;
+    // The password it holds is wiped before the system takes the memory back.
     ~Identifiant()
     {
-        if (credential_)
-            CredFree(credential_);
+        if (!credential_)
+            return;
+        if (credential_->CredentialBlob)
+            SecureZeroMemory(credential_->CredentialBlob, credential_->CredentialBlobSize);
+        CredFree(credential_);
     }
     PCREDENTIALW* adresse() { return &credential_; }
     const CREDENTIALW* operator->() const { return credential_; }

@@ -46,7 +46,6 @@ public:
     explicit PlateformeWindows(Mode mode = Mode::Fenetre) : mode_(mode) {}
     PlateformeWindows(const PlateformeWindows&) = delete;
     PlateformeWindows& operator=(const PlateformeWindows&) = delete;
-    ~PlateformeWindows() override;
 
     ValeurRegistre LireValeurInstallation() override;
     std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override;
@@ -54,6 +53,10 @@ public:
     unsigned PageCodeAnsi() override;
     bool ExisteEnAnsi(const std::string& texte) override;
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override;
+    std::optional<std::string> CreerDossierPrive(std::string& chemin) override;
+    std::optional<std::string> CreerFichier(const std::string& chemin, const std::string& octets) override;
+    std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string& dossier) override;
+    bool Supprimer(const std::string& chemin) override;
     std::optional<std::string> Lancer(const Lancement& lancement) override;
     LectureReglage LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
@@ -86,11 +89,7 @@ public:
     }
 
 private:
-    // The client root of the launches as an old client: made at the first, removed with the platform.
-    std::optional<std::string> PreparerRacineClientAncien(const Lancement& lancement);
-
     Mode mode_;
-    std::wstring racineClientAncien_;
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;

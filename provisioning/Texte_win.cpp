@@ -4,12 +4,19 @@
 
 std::wstring Utf16(std::string_view texte)
 {
-    if (texte.empty())
-        return {};
-    const int taille = MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
-    std::wstring resultat(static_cast<size_t>(taille), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), resultat.data(), taille);
+    std::wstring resultat;
+    Utf16Dans(texte, resultat);
     return resultat;
+}
+
+void Utf16Dans(std::string_view texte, std::wstring& cible)
+{
+    cible.clear();
+    if (texte.empty())
+        return;
+    const int taille = MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
+    cible.resize(static_cast<size_t>(taille));
+    MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), cible.data(), taille);
 }
 
 std::string Utf8(std::wstring_view texte)

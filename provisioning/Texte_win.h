@@ -11,6 +11,7 @@ std::string Utf8(std::wstring_view texte);
 // The same into a string sized once, for a secret: a returned string's move would leave a short
 // one's characters behind.
 void Utf8Dans(std::wstring_view texte, std::string& cible);
+void Utf16Dans(std::string_view texte, std::wstring& cible);
 // UTF-8 into the ANSI code page, as a tool's narrow main reads its input; for a secret too.
 void AnsiDans(std::string_view texte, std::string& cible);
 

@@ -15,6 +15,10 @@ public:
     unsigned PageCodeAnsi() override { return 1252; }
     bool ExisteEnAnsi(const std::string&) override { return true; }
     std::optional<VersionProgramme> LireVersion(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> CreerDossierPrive(std::string&) override { return "aucun"; }
+    std::optional<std::string> CreerFichier(const std::string&, const std::string&) override { return "aucun"; }
+    std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string&) override { return std::nullopt; }
+    bool Supprimer(const std::string&) override { return false; }
     std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
     LectureReglage LireReglage(const std::string&) override { return {}; }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override

@@ -95,14 +95,72 @@ public:
     {
         journal_.evenements.push_back("lancer " + l.programme + " | " + l.parametres + " | ISC_PASSWORD=" + l.iscPassword +
                                       (l.iscUser.empty() ? "" : " | ISC_USER=" + l.iscUser) +
-                                      (l.clientAncien ? " | client ancien" : "") +
+                                      (l.racineMessages.empty() ? "" : " | client ancien") +
                                       (l.entree.empty() ? "" : " | entrée : " + l.entree));
         lances.push_back(l);
+        if (dossiers.contains(l.racine))
+            confsClient.push_back(textes[l.racine + "\\firebird.conf"]);
         if (erreurLancement && lancements >= lancementsAvantErreur)
             return erreurLancement;
         ++lancements;
         return std::nullopt;
     }
+    // The private folders as they stand, each entry with its kind; read and written only for the
+    // old clients' root: not journaled. Entries planted in each new folder as it is made, and in
+    // the last one while its tool runs, as another user would.
+    std::map<std::string, std::map<std::string, EntreeDossier::Genre>> dossiers;
+    std::vector<EntreeDossier> plantesALaCreation;
+    std::vector<EntreeDossier> plantesPendantLOutil;
+    size_t dossiersCrees = 0;
+    std::vector<std::string> supprimes;
+    std::optional<std::string> erreurDossier;
+    std::optional<std::string> CreerDossierPrive(std::string& chemin) override
+    {
+        if (erreurDossier)
+            return erreurDossier;
+        chemin = "C:\\Temp\\CreationTALV-" + std::to_string(++dossiersCrees);
+        dernierDossier_ = chemin;
+        dossiers[chemin];
+        Planter(plantesALaCreation);
+        return std::nullopt;
+    }
+    std::optional<std::string> CreerFichier(const std::string& chemin, const std::string& octets) override
+    {
+        const size_t barre = chemin.rfind('\\');
+        auto& dossier = dossiers[chemin.substr(0, barre)];
+        if (!dossier.emplace(chemin.substr(barre + 1), EntreeDossier::Genre::Fichier).second)
+            return "Le fichier existe.";
+        textes[chemin] = octets;
+        return std::nullopt;
+    }
+    std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string& chemin) override
+    {
+        const auto trouve = dossiers.find(chemin);
+        if (trouve == dossiers.end())
+            return std::nullopt;
+        std::vector<EntreeDossier> entrees;
+        for (const auto& [nom, genre] : trouve->second)
+            entrees.push_back({nom, genre});
+        return entrees;
+    }
+    bool Supprimer(const std::string& chemin) override
+    {
+        if (const auto dossier = dossiers.find(chemin); dossier != dossiers.end()) {
+            if (!dossier->second.empty())
+                return false;
+            dossiers.erase(dossier);
+        } else {
+            const size_t barre = chemin.rfind('\\');
+            const auto parent = dossiers.find(chemin.substr(0, barre));
+            if (parent == dossiers.end() || parent->second.erase(chemin.substr(barre + 1)) == 0)
+                return false;
+        }
+        supprimes.push_back(chemin);
+        return true;
+    }
+    // The client root's firebird.conf at each launch, when it has one of the program's own.
+    std::vector<std::string> confsClient;
+
     LectureReglage LireReglage(const std::string& nom) override
     {
         journal_.evenements.push_back("reglage " + nom);
@@ -128,6 +186,7 @@ public:
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override
     {
         journal_.evenements.push_back("attendre " + std::to_string(delai.count()) + " ms");
+        Planter(plantesPendantLOutil);
         if (fins.empty())
             return std::nullopt;
         FinOutil fin = fins.front();
@@ -168,7 +227,17 @@ public:
     }
 
 private:
+    void Planter(const std::vector<EntreeDossier>& entrees)
+    {
+        const auto dossier = dossiers.find(dernierDossier_);
+        for (const EntreeDossier& entree : entrees) {
+            if (dossier != dossiers.end())
+                dossier->second[entree.nom] = entree.genre;
+        }
+    }
+
     Journal& journal_;
+    std::string dernierDossier_;
 };
 
 class FauxSuivi : public Suivi {

@@ -163,7 +163,8 @@ TEST(Serveur, QuitterPendantLAttenteArreteLaRun)
 }
 
 // Every launch has the installation as its root, whatever this process holds; the old clients'
-// own root carries the installation's client settings after Legacy_Auth.
+// own root carries the installation's client settings after Legacy_Auth, their messages stay
+// the installation's.
 TEST(Serveur, ChaqueLancementPrendLesReglagesDeLInstallation)
 {
     Journal journal;
@@ -176,10 +177,15 @@ TEST(Serveur, ChaqueLancementPrendLesReglagesDeLInstallation)
     ASSERT_EQ(plateforme.lances.size(), 6u);  // -add, as TALV, as an old client, isql, again, SYSDBA
     for (const Lancement& l : plateforme.lances) {
         SCOPED_TRACE(l.programme);
-        EXPECT_EQ(l.racine, Rep);
-        EXPECT_EQ(l.reglagesClient, l.clientAncien ? "RemoteServicePort = 3070\r\nRemoteServiceName = fb_autre\r\n" : "");
+        const bool ancien = !l.racineMessages.empty();
+        EXPECT_EQ(ancien, l.racine != Rep);
+        if (ancien) {
+            EXPECT_EQ(l.racineMessages, Rep);
+        }
     }
-    EXPECT_TRUE(plateforme.lances[2].clientAncien);
+    EXPECT_FALSE(plateforme.lances[2].racineMessages.empty());
+    const std::string conf = "AuthClient = Legacy_Auth\r\nRemoteServicePort = 3070\r\nRemoteServiceName = fb_autre\r\n";
+    EXPECT_EQ(plateforme.confsClient, std::vector<std::string>(3, conf));
     EXPECT_EQ(plateforme.lances[3].programme, Rep + "\\isql.exe");
     EXPECT_EQ(plateforme.portsEssayes, std::vector<unsigned>{3070});
 }

@@ -66,6 +66,16 @@ public:
     {
         return reel_.LireVersion(programme);
     }
+    std::optional<std::string> CreerDossierPrive(std::string& chemin) override { return reel_.CreerDossierPrive(chemin); }
+    std::optional<std::string> CreerFichier(const std::string& chemin, const std::string& octets) override
+    {
+        return reel_.CreerFichier(chemin, octets);
+    }
+    std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string& dossier) override
+    {
+        return reel_.ListerDossier(dossier);
+    }
+    bool Supprimer(const std::string& chemin) override { return reel_.Supprimer(chemin); }
     std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
     LectureReglage LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override

@@ -13,6 +13,10 @@
 // MESSAGES" per check, the last serving every later one; without it, 0 and the listing with the
 // account's row, as a login shows it),
 // at once, leaving "sortie.txt", "messages.txt" and "termine.txt" to the other launches.
+// It records its root too (FIREBIRD): that folder's firebird.conf and access list, and FIREBIRD_MSG.
+// When "planter.txt" lies beside it, naming a folder then the tests' lier.exe, it plants in its
+// root, as another user would while it runs, a link "lien" to that folder, and waits until the
+// link is there.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -20,7 +24,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+
+#include "Liens.h"
 
 namespace {
 
@@ -31,6 +38,18 @@ std::wstring Octets(const std::string& octets)
     for (unsigned char c : octets)
         large += static_cast<wchar_t>(c);
     return large;
+}
+
+// A variable of its environment, when set.
+std::optional<std::wstring> Variable(const wchar_t* nom)
+{
+    const DWORD taille = GetEnvironmentVariableW(nom, nullptr, 0);
+    std::wstring valeur(taille, L'\0');
+    const DWORD lus = taille ? GetEnvironmentVariableW(nom, valeur.data(), taille) : 0;
+    if (taille == 0 || lus >= taille)
+        return std::nullopt;
+    valeur.resize(lus);
+    return valeur;
 }
 
 std::string Hex(const wchar_t* argument)
@@ -117,20 +136,21 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         valeur.resize(presente ? lus : 0);
         bloc += (variable[4] == L'P' ? "isc_password" : "isc_user") + (presente ? Hex(valeur.c_str()) : " absente\n");
     }
-    {
-        const DWORD taille = GetEnvironmentVariableW(L"FIREBIRD", nullptr, 0);
-        std::wstring racine(taille, L'\0');
-        const DWORD lus = taille ? GetEnvironmentVariableW(L"FIREBIRD", racine.data(), taille) : 0;
-        if (taille > 0 && lus < taille) {
-            racine.resize(lus);
-            bloc += "firebird" + Hex(racine.c_str());
-            // The client root it was given: its firebird.conf, and whether firebird.msg is there.
-            std::ifstream conf(std::filesystem::path(racine + L"\\firebird.conf"), std::ios::binary);
-            const std::string texte((std::istreambuf_iterator<char>(conf)), std::istreambuf_iterator<char>());
-            bloc += "firebird_conf" + Hex(Octets(texte).c_str());
-            bloc += std::filesystem::exists(std::filesystem::path(racine + L"\\firebird.msg")) ? "firebird_msg\n" : "";
-        }
+    if (const std::optional<std::wstring> racine = Variable(L"FIREBIRD")) {
+        bloc += "firebird" + Hex(racine->c_str());
+        // The client root it was given: its firebird.conf and its access list.
+        std::ifstream conf(std::filesystem::path(*racine + L"\\firebird.conf"), std::ios::binary);
+        const std::string texte((std::istreambuf_iterator<char>(conf)), std::istreambuf_iterator<char>());
+        bloc += "firebird_conf" + Hex(Octets(texte).c_str());
+        bloc += "firebird_dacl" + Hex(ListeDAcces(*racine).c_str());
+        std::wifstream planter(std::filesystem::path(dossier + L"planter.txt"));
+        std::wstring cible;
+        std::wstring lier;
+        if (std::getline(planter, cible) && std::getline(planter, lier))
+            PlanterLien(lier, cible, *racine + L"\\lien");
     }
+    if (const std::optional<std::wstring> messages = Variable(L"FIREBIRD_MSG"))
+        bloc += "firebird_msg" + Hex(messages->c_str());
     // Its standard input, when it is a pipe: read to its end, as isql reads its statements.
     const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
     if (entree && entree != INVALID_HANDLE_VALUE && GetFileType(entree) == FILE_TYPE_PIPE) {

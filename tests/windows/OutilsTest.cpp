@@ -166,6 +166,23 @@ DossierTemporaire::~DossierTemporaire()
     std::filesystem::remove_all(chemin_, ignoree);
 }
 
+bool EstDossierClient(const std::wstring& nom)
+{
+    const std::wstring prefixe = L"CreationTALV-";
+    return nom.size() == prefixe.size() + 32 && nom.compare(0, prefixe.size(), prefixe) == 0 &&
+           nom.find_first_not_of(L"0123456789abcdef", prefixe.size()) == std::wstring::npos;
+}
+
+std::set<std::wstring> DossiersClients()
+{
+    std::set<std::wstring> noms;
+    for (const auto& entree : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        if (EstDossierClient(entree.path().filename().wstring()))
+            noms.insert(entree.path().filename().wstring());
+    }
+    return noms;
+}
+
 namespace {
 
 std::string DepuisHex(const std::string& ligne)
@@ -202,8 +219,10 @@ std::vector<LancementVu> LireLancements(const std::filesystem::path& dossier, co
             enCours.firebird = DepuisHex(ligne.substr(8));
         else if (ligne.rfind("firebird_conf=", 0) == 0)
             enCours.firebirdConf = DepuisHex(ligne.substr(13));
-        else if (ligne == "firebird_msg")
-            enCours.firebirdMsg = true;
+        else if (ligne.rfind("firebird_dacl=", 0) == 0)
+            enCours.firebirdDacl = DepuisHex(ligne.substr(13));
+        else if (ligne.rfind("firebird_msg=", 0) == 0)
+            enCours.firebirdMsg = DepuisHex(ligne.substr(12));
         else if (ligne.rfind("entree=", 0) == 0)
             enCours.entree = DepuisHex(ligne.substr(6));
         else if (courant && !ligne.empty() && ligne[0] == '=')

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,11 @@ private:
     std::filesystem::path chemin_;
 };
 
+// A name the program gives its old clients' roots: CreationTALV- and 32 hexadecimal digits.
+bool EstDossierClient(const std::wstring& nom);
+// Those roots in this user's temporary folder.
+std::set<std::wstring> DossiersClients();
+
 // One launch of the recorder: the arguments after the program name, as each parser gave them.
 // And ISC_PASSWORD and ISC_USER of its environment, when they were set.
 struct LancementVu {
@@ -78,11 +84,12 @@ struct LancementVu {
     std::vector<std::string> crt;
     std::optional<std::string> iscPassword;
     std::optional<std::string> iscUser;
-    // FIREBIRD, the firebird.conf of that root and whether its firebird.msg was there; the
+    // FIREBIRD, the firebird.conf and the access list (SDDL) of that root, and FIREBIRD_MSG; the
     // standard input, each byte as the character of that code point, when it was a pipe.
     std::optional<std::string> firebird;
     std::optional<std::string> firebirdConf;
-    bool firebirdMsg = false;
+    std::optional<std::string> firebirdDacl;
+    std::optional<std::string> firebirdMsg;
     std::optional<std::string> entree;
 };
 // The additions and modifications in "arguments.txt"; the checks that the account logs in, in

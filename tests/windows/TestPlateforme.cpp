@@ -11,6 +11,7 @@
 #include "SansSurveillance.h"
 #include "Generations.h"
 #include "Installation.h"
+#include "Liens.h"
 #include "OutilsTest.h"
 #include "Plateforme_win.h"
 #include "Texte_win.h"
@@ -228,63 +229,133 @@ TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
     EXPECT_EQ(lancements[1].crt, attendu);
 }
 
-// gsec's version, from its version resource: none for a program without one or no program.
 // isql's administrator and statement, and an old client's root: in the tool's own environment and
 // on its standard input, never on its command line. Each tool has the installation as its root,
-// whatever FIREBIRD this process has inherited; an old client's root is the platform's own, with
-// the installation's client settings after Legacy_Auth, and goes with the platform.
+// whatever FIREBIRD this process has inherited, or the root it is given, with the installation's
+// messages (FIREBIRD_MSG).
 TEST_F(Installation, UnOutilRecoitSonUtilisateurSonEntreeEtSaRacine)
 {
     const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
-    std::ofstream(dossier() / "firebird.msg") << "messages";
     SetEnvironmentVariableW(L"FIREBIRD", L"C:\\égaré");
-    fs::path racine;
-    {
-        PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
-        Lancement lancement{rep + "\\gsec.exe", "-q", "masterkey"};
-        lancement.iscUser = "SYSDBA";
-        lancement.entree = "CREATE USER TALV PASSWORD 'é''x';\n";
-        lancement.racine = rep;
-        lancement.reglagesClient = "RemoteServicePort = 3070\r\n";
-        ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
-        ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
-        lancement.iscUser.clear();
-        lancement.entree.clear();
-        lancement.clientAncien = true;
-        ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
-        ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
-        const auto lancements = LireLancements(dossier());
-        ASSERT_EQ(lancements.size(), 2u);
-        EXPECT_EQ(lancements[0].shell, std::vector<std::string>{"-q"});
-        EXPECT_EQ(lancements[0].iscPassword, "masterkey");
-        EXPECT_EQ(lancements[0].iscUser, "SYSDBA");
-        // In the ANSI code page (1252 here), as isql reads it.
-        EXPECT_EQ(lancements[0].entree, "CREATE USER TALV PASSWORD '\xC3\xA9''x';\n");
-        EXPECT_EQ(lancements[0].firebird, rep);
-        EXPECT_EQ(lancements[0].firebirdConf, LignePortFactice);
-        EXPECT_EQ(lancements[1].iscUser, std::nullopt);
-        EXPECT_EQ(lancements[1].entree, std::nullopt);
-        ASSERT_TRUE(lancements[1].firebird.has_value());
-        EXPECT_NE(lancements[1].firebird, "C:\\égaré");
-        EXPECT_NE(lancements[1].firebird, rep);
-        EXPECT_EQ(lancements[1].firebirdConf, "AuthClient = Legacy_Auth\r\nRemoteServicePort = 3070\r\n");
-        EXPECT_TRUE(lancements[1].firebirdMsg);
-        racine = Utf16(*lancements[1].firebird);
-        EXPECT_TRUE(fs::is_directory(racine));
-    }
-    EXPECT_FALSE(fs::exists(racine)) << "la racine du client est restée";
-    SetEnvironmentVariableW(L"FIREBIRD", nullptr);
-
-    // Without the installation's firebird.msg, no launch: the message names the file.
-    fs::remove(dossier() / "firebird.msg");
-    PlateformeWindows plateforme;
+    SetEnvironmentVariableW(L"FIREBIRD_MSG", L"C:\\égaré");
+    PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
     Lancement lancement{rep + "\\gsec.exe", "-q", "masterkey"};
+    lancement.iscUser = "SYSDBA";
+    lancement.entree = "CREATE USER TALV PASSWORD 'é''x';\n";
     lancement.racine = rep;
-    lancement.clientAncien = true;
-    const std::optional<std::string> erreur = plateforme.Lancer(lancement);
-    ASSERT_TRUE(erreur.has_value());
-    EXPECT_NE(erreur->find("firebird.msg"), std::string::npos) << *erreur;
-    EXPECT_EQ(LireLancements(dossier()).size(), 2u);
+    ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
+    ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
+    std::string racine;
+    ASSERT_EQ(plateforme.CreerDossierPrive(racine), std::nullopt);
+    ASSERT_EQ(plateforme.CreerFichier(racine + "\\firebird.conf", "AuthClient = Legacy_Auth\r\n"), std::nullopt);
+    lancement.iscUser.clear();
+    lancement.entree.clear();
+    lancement.racine = racine;
+    lancement.racineMessages = rep;
+    ASSERT_EQ(plateforme.Lancer(lancement), std::nullopt);
+    ASSERT_TRUE(plateforme.AttendreOutil(std::chrono::seconds(30)).has_value());
+    SetEnvironmentVariableW(L"FIREBIRD", nullptr);
+    SetEnvironmentVariableW(L"FIREBIRD_MSG", nullptr);
+    EXPECT_TRUE(plateforme.Supprimer(racine + "\\firebird.conf"));
+    EXPECT_TRUE(plateforme.Supprimer(racine));
+
+    const auto lancements = LireLancements(dossier());
+    ASSERT_EQ(lancements.size(), 2u);
+    EXPECT_EQ(lancements[0].shell, std::vector<std::string>{"-q"});
+    EXPECT_EQ(lancements[0].iscPassword, "masterkey");
+    EXPECT_EQ(lancements[0].iscUser, "SYSDBA");
+    // In the ANSI code page (1252 here), as isql reads it.
+    EXPECT_EQ(lancements[0].entree, "CREATE USER TALV PASSWORD '\xC3\xA9''x';\n");
+    EXPECT_EQ(lancements[0].firebird, rep);
+    EXPECT_EQ(lancements[0].firebirdConf, LignePortFactice);
+    EXPECT_EQ(lancements[0].firebirdMsg, "C:\\égaré");  // never given: this process's own
+    EXPECT_EQ(lancements[1].iscUser, std::nullopt);
+    EXPECT_EQ(lancements[1].entree, std::nullopt);
+    EXPECT_EQ(lancements[1].firebird, racine);
+    EXPECT_EQ(lancements[1].firebirdConf, "AuthClient = Legacy_Auth\r\n");
+    EXPECT_EQ(lancements[1].firebirdMsg, rep);
+}
+
+// The old clients' root: a new folder each time, under the user's temporary folder, its name
+// random; its access list for the system, the Administrators and this user alone (Wine keeps only
+// what the Unix mode can say: the system and the user); a file of the program's own is never
+// written over something already there.
+TEST(DossierPrive, ProtegeEtNommeAuHasard)
+{
+    PlateformeWindows plateforme;
+    std::string premier;
+    std::string second;
+    ASSERT_EQ(plateforme.CreerDossierPrive(premier), std::nullopt);
+    ASSERT_EQ(plateforme.CreerDossierPrive(second), std::nullopt);
+    const fs::path temporaire = fs::temp_directory_path();
+    for (const std::string& chemin : {premier, second}) {
+        SCOPED_TRACE(chemin);
+        const fs::path dossier = Utf16(chemin);
+        EXPECT_TRUE(fs::is_directory(dossier));
+        EXPECT_EQ((dossier.parent_path() / L"").wstring(), temporaire.wstring());
+        EXPECT_TRUE(EstDossierClient(dossier.filename().wstring()));
+        const std::string sddl = Utf8(ListeDAcces(dossier.wstring()));
+        for (const char* personne : {";WD)", ";BU)", ";AU)", ";IU)", ";S-1-1-0)", ";S-1-5-32-545)", ";S-1-5-11)"})
+            EXPECT_EQ(sddl.find(personne), std::string::npos) << sddl;
+        EXPECT_NE(sddl.find(";SY)"), std::string::npos) << sddl;
+    }
+    EXPECT_NE(premier, second);
+
+    const std::string conf = premier + "\\firebird.conf";
+    EXPECT_EQ(plateforme.CreerFichier(conf, "AuthClient = Legacy_Auth\r\n"), std::nullopt);
+    EXPECT_NE(plateforme.CreerFichier(conf, "autre"), std::nullopt);
+    EXPECT_EQ(*plateforme.LireFichier(conf), "AuthClient = Legacy_Auth\r\n");
+    const auto entrees = plateforme.ListerDossier(premier);
+    ASSERT_TRUE(entrees.has_value());
+    ASSERT_EQ(entrees->size(), 1u);
+    EXPECT_EQ((*entrees)[0].nom, "firebird.conf");
+    EXPECT_EQ((*entrees)[0].genre, EntreeDossier::Genre::Fichier);
+    // A folder that still holds something stays.
+    EXPECT_FALSE(plateforme.Supprimer(premier));
+    EXPECT_TRUE(plateforme.Supprimer(conf));
+    EXPECT_TRUE(plateforme.Supprimer(premier));
+    EXPECT_TRUE(plateforme.Supprimer(second));
+    EXPECT_FALSE(fs::exists(Utf16(premier)));
+    EXPECT_FALSE(plateforme.ListerDossier(premier).has_value());
+}
+
+// The clean-up's deletions: a read-only file goes, its mark cleared first; a link to a folder
+// neither goes nor is gone through: what it points at stays whole. (Wine shows a link to a file
+// as a plain file, and opens what it points at even when told not to: that case is Windows' own.)
+TEST(DossierPrive, SupprimerNeSuitAucunLien)
+{
+    PlateformeWindows plateforme;
+    std::string racine;
+    ASSERT_EQ(plateforme.CreerDossierPrive(racine), std::nullopt);
+    const std::wstring seul = Utf16(racine + "\\firebird.msg");
+    const HANDLE h = CreateFileW(seul.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_READONLY, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    ASSERT_TRUE(GetFileAttributesW(seul.c_str()) & FILE_ATTRIBUTE_READONLY);
+
+    const std::wstring lier = (RepertoireDesTests() / L"lier.exe").wstring();
+    for (const bool plein : {true, false}) {
+        SCOPED_TRACE(plein ? "cible pleine" : "cible vide");
+        DossierTemporaire cible(L"cible");
+        if (plein)
+            std::ofstream(cible.chemin() / "precieux.txt") << "à garder";
+        const fs::path lien = fs::path(Utf16(racine)) / L"lien";
+        ASSERT_TRUE(PlanterLien(lier, cible.chemin().wstring(), lien.wstring()));
+        const auto entrees = plateforme.ListerDossier(racine);
+        ASSERT_TRUE(entrees.has_value());
+        ASSERT_EQ(entrees->size(), 2u);
+        for (const EntreeDossier& entree : *entrees) {
+            EXPECT_TRUE(entree.nom == "lien" || entree.nom == "firebird.msg") << entree.nom;
+            EXPECT_EQ(entree.genre, entree.nom == "lien" ? EntreeDossier::Genre::Lien : EntreeDossier::Genre::Fichier);
+        }
+        EXPECT_FALSE(plateforme.Supprimer(Utf8(lien.wstring())));
+        EXPECT_TRUE(fs::is_directory(cible.chemin()));
+        EXPECT_EQ(fs::exists(cible.chemin() / "precieux.txt"), plein);
+        ASSERT_TRUE(RetirerLien(lier, lien.wstring()));
+    }
+    EXPECT_TRUE(plateforme.Supprimer(Utf8(seul)));
+    EXPECT_TRUE(plateforme.Supprimer(racine));
+    EXPECT_FALSE(fs::exists(Utf16(racine)));
 }
 
 TEST(Version, LaRessourceDeVersionDonneMajeureEtMineure)

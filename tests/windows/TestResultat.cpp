@@ -578,7 +578,6 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
     std::ofstream(dossier / "firebird.conf")
         << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n"
         << LignePortFactice;
-    std::ofstream(dossier / "firebird.msg") << "messages";
     fs::copy_file(RepertoireDesTests() / "gsec.exe", dossier / "isql.exe");
     // gsec -add, isql's CREATE (TALV already there), isql's ALTER; the checks: as a new client,
     // as an old one (refused, then after ALTER logs in), the legacy SYSDBA (refused).
@@ -615,4 +614,46 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
     EXPECT_EQ(lancements[2].entree,
               std::string("ALTER USER TALV PASSWORD '") + MotDePasseCompteFactice + "' USING PLUGIN Legacy_UserManager;\n");
     EXPECT_EQ(lancements[2].iscUser, "SYSDBA");
+}
+
+// Old clients admitted: each press proves their login in client roots of its own, none of them
+// left once its run is done, so that a second press finds everything as the first did.
+TEST(AnciensClients, ChaqueAppuiSesDossiersAucunNeReste)
+{
+    InstallationFactice installation;
+    installation.Preparer("security3.fdb", "gsec.exe");
+    const fs::path dossier = installation.dossier.chemin();
+    std::ofstream(dossier / "firebird.conf")
+        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n"
+        << LignePortFactice;
+    // Each run: the check as a new client, as an old one, then the legacy SYSDBA (refused).
+    std::ofstream(dossier / "verification.txt")
+        << VerificationReussie << "0 rien\n15 rien\n" << VerificationReussie << "0 rien\n15 rien\n";
+    const std::set<std::wstring> avant = DossiersClients();
+    const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+    ProgrammeLance p;
+    std::vector<std::wstring> premiere;
+    for (int appui = 1; appui <= 2; ++appui) {
+        SCOPED_TRACE(appui);
+        PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+        Annoncer("la fin de la run de l'appui " + std::to_string(appui));
+        ASSERT_TRUE(AttendreQue([&] { return LireLancements(dossier, FichierVerifications).size() == 3u * appui; },
+                                std::chrono::seconds(60)));
+        std::vector<std::wstring> lignes;
+        ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == fin; },
+                                std::chrono::seconds(60)))
+            << Utf8(lignes.empty() ? L"" : lignes.back());
+        Annoncer("la suppression des dossiers clients de l'appui " + std::to_string(appui));
+        EXPECT_TRUE(AttendreQue([&] { return DossiersClients() == avant; }, std::chrono::seconds(20)))
+            << "un dossier client est resté";
+        if (appui == 1)
+            premiere = p.LignesDuSuivi();
+        else
+            EXPECT_EQ(p.LignesDuSuivi(), premiere);
+    }
+    const auto verifications = LireLancements(dossier, FichierVerifications);
+    std::set<std::string> racines;
+    for (const LancementVu& v : verifications)
+        racines.insert(v.firebird.value_or(""));
+    EXPECT_EQ(racines.size(), 5u) << "une racine par client ancien, plus l'installation";
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include "Generations.h"
 #include "OutilsFenetre.h"
+#include "Liens.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
 
@@ -792,8 +794,8 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
     std::ofstream(Dossier() / "firebird.conf")
         << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n"
         << LignePortFactice;
-    std::ofstream(Dossier() / "firebird.msg") << "messages";
     fs::copy_file(RepertoireDesTests() / "gsec.exe", Dossier() / "isql.exe");
+    const std::set<std::wstring> avant = DossiersClients();
     std::ofstream(Dossier() / "verification.txt")
         << "0 out:     user name  uid   gid     full name|TALV     0     0\n"
            "15 err:Your user name and password are not defined. Ask your database administrator to set up a "
@@ -824,12 +826,69 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
     const auto verifications = LireLancements(Dossier(), "verifications.txt");
     ASSERT_EQ(verifications.size(), 4u);
     EXPECT_EQ(verifications[0].firebird, repertoire);
+    // Each old client's root: its own folder, for the system and this user alone, its messages
+    // the installation's; none of them left.
+    std::set<std::string> racines;
     for (size_t i : {1u, 2u, 3u}) {
+        SCOPED_TRACE(i);
         EXPECT_EQ(verifications[i].iscPassword, i == 3 ? "masterkey" : MotDePasseCompteFactice);
         EXPECT_EQ(verifications[i].firebirdConf, "AuthClient = Legacy_Auth\r\nRemoteServicePort = 3059\r\n");
-        EXPECT_TRUE(verifications[i].firebirdMsg);
+        EXPECT_EQ(verifications[i].firebirdMsg, repertoire);
+        ASSERT_TRUE(verifications[i].firebird.has_value());
+        EXPECT_TRUE(EstDossierClient(fs::path(Utf16(*verifications[i].firebird)).filename().wstring()));
+        racines.insert(*verifications[i].firebird);
+        const std::string& sddl = verifications[i].firebirdDacl.value_or("absente");
+        EXPECT_EQ(sddl.rfind("D:", 0), 0u) << sddl;
+        for (const char* personne : {";WD)", ";BU)", ";AU)", ";IU)"})
+            EXPECT_EQ(sddl.find(personne), std::string::npos) << sddl;
     }
+    EXPECT_EQ(racines.size(), 3u);
     EXPECT_EQ(verifications[3].shell[3], "SYSDBA");
+    EXPECT_EQ(DossiersClients(), avant) << "un dossier client est resté";
+}
+
+// A link planted in the old client's root while its tool runs, to a folder holding a file: the
+// clean-up deletes the program's own file and never goes through the link; the root, kept by the
+// link, is said.
+TEST_F(SansSurveillance, UnLienPlantePendantLOutilNEstPasSuivi)
+{
+    std::ofstream(Dossier() / "firebird.conf")
+        << "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n"
+        << LignePortFactice;
+    DossierTemporaire cible(L"cible");
+    std::ofstream(cible.chemin() / "precieux.txt") << "à garder";
+    std::wofstream(Dossier() / "planter.txt") << cible.chemin().wstring() << L"\n"
+                                              << (RepertoireDesTests() / L"lier.exe").wstring() << L"\n";
+    std::ofstream(Dossier() / "verification.txt")
+        << "0 out:     user name  uid   gid     full name|TALV     0     0\n0 rien\n15 rien\n";
+    const std::set<std::wstring> avant = DossiersClients();
+    const Fin fin = Executer(L"/verifier");
+    EXPECT_EQ(fin.code, 0u) << fin.sortie;
+    EXPECT_TRUE(fs::exists(cible.chemin() / "precieux.txt")) << fin.sortie;
+    const auto verifications = LireLancements(Dossier(), "verifications.txt");
+    ASSERT_GE(verifications.size(), 2u) << fin.sortie;
+    ASSERT_TRUE(verifications[1].firebird.has_value());
+    const fs::path racine = Utf16(*verifications[1].firebird);
+    const std::vector<std::string> lignes = Lignes(fin.sortie);
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        "  -- Le dossier client " + *verifications[1].firebird +
+                            " n'a pas pu être supprimé, il contient : lien (lien)"),
+              lignes.end())
+        << fin.sortie;
+    // What is left is the link alone: removed here, from Unix, without following it.
+    std::vector<fs::path> restes;
+    for (const auto& entree : fs::directory_iterator(racine))
+        restes.push_back(entree.path().filename());
+    EXPECT_EQ(restes, std::vector<fs::path>{L"lien"});
+    for (const std::wstring& nom : DossiersClients()) {
+        if (avant.contains(nom))
+            continue;
+        const fs::path dossier = fs::temp_directory_path() / nom;
+        EXPECT_TRUE(RetirerLien((RepertoireDesTests() / L"lier.exe").wstring(), (dossier / L"lien").wstring()));
+        EXPECT_TRUE(RemoveDirectoryW(dossier.c_str()));
+    }
+    EXPECT_TRUE(fs::exists(cible.chemin() / "precieux.txt"));
+    EXPECT_EQ(DossiersClients(), avant);
 }
 
 TEST_F(SansSurveillance, Firebird6EstTrouve)
