@@ -58,15 +58,15 @@ void Prendre(std::string_view octets, size_t debut, size_t fin, std::optional<st
 
 const char MarqueUtf8[] = "\xEF\xBB\xBF";
 
-// Past the end of the line on which both settings have come (each line begins with its name),
-// or nothing when they have not come on whole lines: reading stops there, so that what a
+// Past the end of the line on which the settings needed have come (each line begins with its
+// name), or nothing when they have not come on whole lines: reading stops there, so that what a
 // launcher sends after them, and how its pipe cuts the bytes, changes nothing.
-std::optional<size_t> FinDesReglages(std::string_view octets)
+std::optional<size_t> FinDesReglages(std::string_view octets, ReglagesAttendus attendus)
 {
     const std::string debutAdministrateur = std::string(ReglageMotDePasseAdministrateur) + "=";
     const std::string debutCompte = std::string(ReglageMotDePasseCompte) + "=";
-    bool administrateur = false;
-    bool compte = false;
+    bool administrateur = attendus == ReglagesAttendus::Compte;
+    bool compte = attendus == ReglagesAttendus::Administrateur;
     for (size_t debut = octets.substr(0, 3) == MarqueUtf8 ? 3 : 0; debut < octets.size();) {
         const size_t fin = octets.find('\n', debut);
         if (fin == std::string_view::npos)
@@ -98,9 +98,10 @@ ReglagesDonnes::~ReglagesDonnes()
         EffacerSecret(*motDePasseCompte);
 }
 
-std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& reglages)
+std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& reglages, ReglagesAttendus attendus)
 {
-    const std::string_view octets = std::string_view(tout).substr(0, FinDesReglages(tout).value_or(tout.size()));
+    const std::string_view octets =
+        std::string_view(tout).substr(0, FinDesReglages(tout, attendus).value_or(tout.size()));
     size_t debut = octets.substr(0, 3) == MarqueUtf8 ? 3 : 0;
     size_t numero = 1;
     // Nothing is kept of an input that is refused.
@@ -154,11 +155,26 @@ std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& 
     return std::nullopt;
 }
 
-bool EntreeComplete(const std::string& octets)
+bool EntreeComplete(const std::string& octets, ReglagesAttendus attendus)
 {
     ReglagesDonnes reglages;
-    return FinDesReglages(octets) && !LireEntree(octets, reglages) && reglages.motDePasseAdministrateur &&
-           reglages.motDePasseCompte;
+    return FinDesReglages(octets, attendus) && !LireEntree(octets, reglages, attendus) &&
+           (reglages.motDePasseAdministrateur || attendus == ReglagesAttendus::Compte) &&
+           (reglages.motDePasseCompte || attendus == ReglagesAttendus::Administrateur);
+}
+
+bool EntreeSuffisante(const std::string& octets, ReglagesAttendus attendus)
+{
+    if (EntreeComplete(octets, attendus))
+        return true;
+    // A wrong whole line stays wrong whatever follows it.
+    const size_t finLignes = octets.rfind('\n');
+    if (finLignes == std::string::npos)
+        return false;
+    std::string lignes(octets, 0, finLignes + 1);
+    const EffaceurSecret effaceur{lignes};
+    ReglagesDonnes reglages;
+    return LireEntree(lignes, reglages, attendus).has_value();
 }
 
 LectureEntree::~LectureEntree()
@@ -167,16 +183,16 @@ LectureEntree::~LectureEntree()
 }
 
 bool AttendreEntree(LectureEntree& lecture, std::unique_lock<std::mutex>& garde,
-                    std::chrono::steady_clock::time_point echeance)
+                    std::chrono::steady_clock::time_point echeance, ReglagesAttendus attendus)
 {
-    bool complete = false;
+    bool suffisante = false;
     lecture.avance.wait_until(garde, echeance, [&] {
         std::string recu(lecture.octets, 0, lecture.lus);
         const EffaceurSecret effaceur{recu};
-        complete = EntreeComplete(recu);
-        return lecture.finie || complete;
+        suffisante = EntreeSuffisante(recu, attendus);
+        return lecture.finie || suffisante;
     });
-    return complete;
+    return suffisante;
 }
 
 std::string LigneEntreeIllisible(const ErreurEntree& erreur)

@@ -21,6 +21,10 @@ struct ReglagesDonnes {
     std::optional<std::string> motDePasseCompte;
 };
 
+// The settings an operation needs: the creation both, /verifier the account's password,
+// /supprimer the administrator's.
+enum class ReglagesAttendus { LesDeux, Compte, Administrateur };
+
 // Why the input cannot be read: the line and the reason, never a value.
 struct ErreurEntree {
     size_t ligne = 0;
@@ -31,11 +35,15 @@ inline constexpr size_t TailleMaximaleEntree = 64 * 1024;
 
 // Reads the input; a byte-order mark, CRLF or LF line ends and empty lines are allowed.
 // The value is everything after the first "=", blanks included. Reading stops at the end of
-// the line on which both settings have come: what follows is never read.
-std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages);
+// the line on which the settings needed have come: what follows is never read.
+std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages,
+                                       ReglagesAttendus attendus = ReglagesAttendus::LesDeux);
 
-// True when the input's whole lines already give both settings, so the reading may stop there.
-bool EntreeComplete(const std::string& octets);
+// True when the input's whole lines already give the settings needed, so the reading may stop
+// there.
+bool EntreeComplete(const std::string& octets, ReglagesAttendus attendus = ReglagesAttendus::LesDeux);
+// True when the reading may stop: the settings needed have come, or a whole line is wrong.
+bool EntreeSuffisante(const std::string& octets, ReglagesAttendus attendus);
 
 // Standard input given with /entree cannot be read, or did not end in time.
 inline constexpr unsigned long CodeEntreeIllisible = 1008;
@@ -57,8 +65,9 @@ struct LectureEntree {
     ~LectureEntree();
 };
 
-// Waits, holding the lock, until the input has ended, or its whole lines give both settings, or
-// the deadline passes; true when both settings have come. What the reader took before the wait
-// began counts too: it notified nobody.
+// Waits, holding the lock, until the input has ended, or its whole lines give the settings needed
+// or hold a wrong line, or the deadline passes; true when the reading may stop before the end.
+// What the reader took before the wait began counts too: it notified nobody.
 bool AttendreEntree(LectureEntree& lecture, std::unique_lock<std::mutex>& garde,
-                    std::chrono::steady_clock::time_point echeance);
+                    std::chrono::steady_clock::time_point echeance,
+                    ReglagesAttendus attendus = ReglagesAttendus::LesDeux);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "Installation.h"
+#include "Serveur.h"
+
 Execution::Execution(Plateforme& p, Conduite& c, Suivi& s, const ReglagesDonnes& d)
     : plateforme(p), conduite(c), suivi(s), donnes(d)
 {
@@ -59,6 +62,19 @@ bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cibl
     return true;
 }
 
+namespace {
+
+// A tool's name as its lines are named: its file's name, without folder nor ".exe".
+std::string NomOutil(const std::string& programme)
+{
+    std::string nom = Minuscules(programme.substr(programme.rfind('\\') + 1));
+    if (nom.size() > 4 && nom.compare(nom.size() - 4, 4, ".exe") == 0)
+        nom.resize(nom.size() - 4);
+    return nom;
+}
+
+}  // namespace
+
 Lancement LancementOutil(const Execution& e, std::string programme, std::string parametres, const std::string& motDePasse)
 {
     Lancement lancement{std::move(programme), std::move(parametres), motDePasse};
@@ -71,6 +87,7 @@ std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature n
     const EffaceurSecret effaceurParametres{lancement.parametres};
     const EffaceurSecret effaceurSecret{lancement.iscPassword};
     const EffaceurSecret effaceurEntree{lancement.entree};
+    e.outil = NomOutil(lancement.programme);
     if (const std::optional<std::string> erreur = e.plateforme.Lancer(lancement)) {
         DireLancementImpossible(e, nature, *erreur);
         return CodeLancementImpossible;
@@ -90,6 +107,15 @@ Issue Attendre(Execution& e, Nature nature)
     Attente attente = e.conduite.AttendreOutil();
     switch (attente.genre) {
     case Attente::Genre::Terminee:
+        // The server stopped answering after the probe: whatever the tool's code, nothing was
+        // changed and nothing proven.
+        if (ServeurSansReponse(attente.fin)) {
+            e.suivi.Ajouter(nature == Nature::Verification
+                                ? "  -- Le serveur Firebird ne répond plus : la vérification n'a pas pu être faite"
+                                : "  -- Le serveur Firebird ne répond plus : rien n'a été changé");
+            AjouterLignesOutil(e.suivi, attente.fin, e.outil.c_str());
+            return {std::nullopt, CodeServeurInjoignable};
+        }
         return {std::move(attente.fin), 0};
     case Attente::Genre::DelaiDepasse:
         e.suivi.Ajouter(nature == Nature::Verification
@@ -202,7 +228,7 @@ std::string LigneEchec(unsigned long code)
 std::string LigneRefusOuEchec(unsigned long code)
 {
     if (code == CodeIdentificationRefusee)
-        return "  -- Identification refusée ou serveur injoignable (code 15)";
+        return "  -- Identification refusée (code 15)";
     return LigneEchec(code);
 }
 

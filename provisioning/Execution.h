@@ -70,6 +70,7 @@ struct Execution {
     ReglagesClient client;
     Identification identification;
     std::string motDePasseCompte;
+    std::string outil;  // the last tool launched, as its lines are named: gsec or isql
 };
 
 // No setting given on standard input: the window, and the unattended mode without /entree.

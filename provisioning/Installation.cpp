@@ -19,9 +19,27 @@ std::string JoindreChemin(const std::string& repertoire, const std::string& suit
     return repertoire + '\\' + suite;
 }
 
+namespace {
+
+// A value that names nothing: absent, or empty (what an uninstalled server may leave).
+bool SansRepertoire(const ValeurRegistre& valeur)
+{
+    return valeur.genre == ValeurRegistre::Genre::Absente ||
+           (valeur.genre == ValeurRegistre::Genre::Texte && valeur.texte.substr(0, valeur.texte.find('\0')).empty());
+}
+
+}  // namespace
+
 std::string LireRepertoireFirebird(Plateforme& plateforme)
 {
-    ValeurRegistre valeur = plateforme.LireValeurInstallation();
+    // The 32-bit view first; the 64-bit one whenever that gives no directory, so that a key left
+    // behind by a 32-bit server hides no 64-bit installation.
+    ValeurRegistre valeur = plateforme.LireValeurInstallation(VueRegistre::Bits32);
+    if (SansRepertoire(valeur)) {
+        ValeurRegistre autre = plateforme.LireValeurInstallation(VueRegistre::Bits64);
+        if (!SansRepertoire(autre))
+            valeur = std::move(autre);
+    }
     if (valeur.genre == ValeurRegistre::Genre::Absente || valeur.octets == 0)
         return {};
     if (valeur.genre == ValeurRegistre::Genre::AutreType)

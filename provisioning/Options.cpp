@@ -57,6 +57,11 @@ bool SansSurveillance(const Options& options)
     return options.silencieux || options.verifier || options.supprimer;
 }
 
+bool UsageDansUneBoite(const Options& options, bool sortieRedirigee, bool bureauVisible)
+{
+    return !SansSurveillance(options) && !sortieRedirigee && bureauVisible;
+}
+
 std::string NomOperation(const Options& options)
 {
     return options.verifier ? "/verifier" : options.supprimer ? "/supprimer" : "/silencieux";
@@ -89,7 +94,7 @@ std::string TexteUsage()
            "passe remplacé), et il se connecte ; /verifier : TALV se connecte ; /supprimer : TALV supprimé, ou "
            "déjà absent\r\n"
            "1 à 999 : verdict de gsec, le même pour toutes les versions de Firebird (15 : identification "
-           "refusée ou serveur injoignable, 19 : TALV existe déjà, 20 : modification refusée, 23 : suppression "
+           "refusée, 19 : TALV existe déjà, 20 : modification refusée, 23 : suppression "
            "refusée)\r\n"
            "1000 : ligne de commande incorrecte (/supprimer avec /remplacer ou /verifier, par exemple), rien "
            "n'est exécuté\r\n"
@@ -108,7 +113,7 @@ std::string TexteUsage()
            "1011 : TALV créé pour les clients de Firebird 3 et plus, mais le serveur admet aussi des clients plus "
            "anciens et n'a pas Legacy_UserManager, où seul il pourrait les créer pour eux\r\n"
            "1012 : le serveur Firebird ne répond pas sur son port (service arrêté, ou qui démarre encore après "
-           "une minute) : rien n'est lancé, réessayez plus tard\r\n"
+           "une minute), ou a cessé de répondre pendant l'opération : réessayez plus tard\r\n"
            "1013 : la base d'exemple employee de Firebird est absente, et les étapes pour les clients antérieurs "
            "à Firebird 3 en ont besoin\r\n";
 }

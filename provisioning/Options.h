@@ -29,5 +29,11 @@ std::string NomOperation(const Options& options);
 // The arguments after the program's name. Options start with "/" or "-", in any case.
 Options LireOptions(const std::vector<std::string>& arguments);
 
+// Whether the usage goes to a message box: only for an operator at an interactive desktop whose
+// standard output nobody redirected, and never for an unattended operation. Anywhere else (a
+// deployment tool's output, session 0, a service) a box would wait for a click that never comes:
+// the usage goes to standard output.
+bool UsageDansUneBoite(const Options& options, bool sortieRedirigee, bool bureauVisible);
+
 // The usage, options and exit codes, in French.
 std::string TexteUsage();

@@ -14,6 +14,10 @@ struct ValeurRegistre {
     std::string texte;       // Texte only: the characters as UTF-8, NULs kept
 };
 
+// 32-bit installers register under WOW6432Node, what a 32-bit program reads; 64-bit ones in the
+// other view.
+enum class VueRegistre { Bits32, Bits64 };
+
 // A program's version as its version resource gives it.
 struct VersionProgramme {
     unsigned majeure = 0;
@@ -70,7 +74,8 @@ class Plateforme {
 public:
     virtual ~Plateforme() = default;
 
-    virtual ValeurRegistre LireValeurInstallation() = 0;
+    // The installation value in one of the registry's two views of HKLM\SOFTWARE.
+    virtual ValeurRegistre LireValeurInstallation(VueRegistre vue) = 0;
     // The names of the files (not directories) of a directory that match a wildcard ("*.fdb").
     virtual std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) = 0;
     // A text file's bytes; nothing when it cannot be read.

@@ -67,13 +67,12 @@ private:
 
 }  // namespace
 
-ValeurRegistre PlateformeWindows::LireValeurInstallation()
+ValeurRegistre PlateformeWindows::LireValeurInstallation(VueRegistre vue)
 {
     const REGSAM lecture = KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
     CleRegistre cle;
-    LSTATUS etat = cle.Ouvrir(HKEY_LOCAL_MACHINE, CleInstances, lecture | KEY_WOW64_32KEY);
-    if (etat == ERROR_FILE_NOT_FOUND)  // 64-bit installers register in the other view
-        etat = cle.Ouvrir(HKEY_LOCAL_MACHINE, CleInstances, lecture | KEY_WOW64_64KEY);
+    LSTATUS etat = cle.Ouvrir(HKEY_LOCAL_MACHINE, CleInstances,
+                              lecture | (vue == VueRegistre::Bits32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY));
     if (etat != ERROR_SUCCESS)
         return {};
 

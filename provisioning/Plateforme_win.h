@@ -47,7 +47,7 @@ public:
     PlateformeWindows(const PlateformeWindows&) = delete;
     PlateformeWindows& operator=(const PlateformeWindows&) = delete;
 
-    ValeurRegistre LireValeurInstallation() override;
+    ValeurRegistre LireValeurInstallation(VueRegistre vue) override;
     std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override;
     std::optional<std::string> LireFichier(const std::string& chemin) override;
     unsigned PageCodeAnsi() override;

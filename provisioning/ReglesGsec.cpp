@@ -135,6 +135,12 @@ VerdictConnexion LireConnexion(Generation generation, const FinOutil& fin, const
     return {VerdictConnexion::Genre::Indeterminee, code == 0 ? 1 : code};
 }
 
+bool ServeurSansReponse(const FinOutil& fin)
+{
+    return Contient(fin.sortie, "Unable to complete network request") ||
+           Contient(fin.sortie, "Failed to establish a connection");
+}
+
 bool CompteIntrouvable(const FinOutil& fin)
 {
     return Contient(fin.sortie, Introuvable) || Contient(fin.sortie, IntrouvableFirebird15);

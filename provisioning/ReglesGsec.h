@@ -16,7 +16,8 @@ enum class Generation { Firebird15, Firebird2, Firebird3 };
 // The generation from gsec's version resource; without one, from the security database found.
 Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite);
 
-// gsec 3.0's codes: the administrator refused or the server unreachable; the account exists
+// gsec 3.0's codes: the administrator refused (or, without the words that tell, the server
+// unreachable); the account exists
 // (addition refused); its modification refused; its deletion refused (absent included).
 inline constexpr unsigned long CodeIdentificationRefusee = 15;
 inline constexpr unsigned long CodeCompteExistant = 19;
@@ -49,6 +50,10 @@ struct VerdictConnexion {
     unsigned long code = 0;
 };
 VerdictConnexion LireConnexion(Generation generation, const FinOutil& fin, const std::string& compte);
+
+// The client could not reach the server: gsec's and isql's words, the same on every generation
+// (exit 15 from 2.5 on, 1 on 2.1, 0 on 1.5), never a refused login.
+bool ServeurSansReponse(const FinOutil& fin);
 
 // A deletion refused because the account is not there: gsec's own message says so.
 bool CompteIntrouvable(const FinOutil& fin);

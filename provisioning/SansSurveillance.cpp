@@ -12,16 +12,25 @@ Attente ConduiteSansSurveillance::AttendreOutil()
     return {Attente::Genre::Terminee, std::move(*fin)};
 }
 
+ReglagesAttendus AttendusPar(const Options& options)
+{
+    if (options.verifier)
+        return ReglagesAttendus::Compte;
+    if (options.supprimer)
+        return ReglagesAttendus::Administrateur;
+    return ReglagesAttendus::LesDeux;
+}
+
 namespace {
 
 // An operation with the settings given on standard input; an input that cannot be read stops it
 // before anything else.
 template <typename Operation>
 unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, const std::string& entree,
-                         Operation operation)
+                         ReglagesAttendus attendus, Operation operation)
 {
     ReglagesDonnes donnes;
-    if (const std::optional<ErreurEntree> erreur = LireEntree(entree, donnes)) {
+    if (const std::optional<ErreurEntree> erreur = LireEntree(entree, donnes, attendus)) {
         suivi.Ajouter(LigneEntreeIllisible(*erreur));
         return CodeEntreeIllisible;
     }
@@ -35,16 +44,16 @@ unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, c
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
                                             const std::string& entree)
 {
-    return AvecEntree(plateforme, suivi, remplacer, entree,
+    return AvecEntree(plateforme, suivi, remplacer, entree, ReglagesAttendus::LesDeux,
                       [](Execution& e) { return DemarrerConfiguration(e, true, "", ""); });
 }
 
 unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
 {
-    return AvecEntree(plateforme, suivi, false, entree, VerifierConnexion);
+    return AvecEntree(plateforme, suivi, false, entree, ReglagesAttendus::Compte, VerifierConnexion);
 }
 
 unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
 {
-    return AvecEntree(plateforme, suivi, false, entree, SupprimerCompte);
+    return AvecEntree(plateforme, suivi, false, entree, ReglagesAttendus::Administrateur, SupprimerCompte);
 }

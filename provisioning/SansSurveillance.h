@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Execution.h"
+#include "Options.h"
 
 // The unattended mode: nobody at the screen, the tools awaited up to a deadline, the question
 // answered by /remplacer, the settings given on standard input before the recorded ones.
@@ -28,6 +29,10 @@ private:
     Plateforme& plateforme_;
     bool remplacer_;
 };
+
+// What standard input must give for that operation: /verifier the account's password, /supprimer
+// the administrator's, the creation both.
+ReglagesAttendus AttendusPar(const Options& options);
 
 // One configuration with the default identification; with remplacer, an existing account is
 // given the run's password. entree: the settings given on standard input, empty when none; one

@@ -185,7 +185,7 @@ std::string LigneDate(const Options& options)
     return std::string(texte) + " CreationTALV " + NomOperation(options) + ", poste " + nomPoste + ", compte " + Compte();
 }
 
-// How long standard input may take to end, when both settings have not come before.
+// How long standard input may take to end, when the settings needed have not come before.
 constexpr std::chrono::seconds DelaiEntree{30};
 
 void Lire(HANDLE entree, std::shared_ptr<LectureEntree> lecture)
@@ -224,10 +224,11 @@ void Lire(HANDLE entree, std::shared_ptr<LectureEntree> lecture)
     }
 }
 
-// Reads standard input, up to one byte past the limit (enough to refuse it), until its end,
-// or until both settings have come on whole lines, for 30 s at most. Empty when there is none,
-// or when it is a console, where nobody will type. The log line of why it could not be read.
-std::optional<std::string> LireEntreeStandard(std::string& octets)
+// Reads standard input, up to one byte past the limit (enough to refuse it), until its end, or
+// until the settings the operation needs have come on whole lines, or a whole line is wrong, for
+// 30 s at most. Empty when there is none, or when it is a console, where nobody will type. The
+// log line of why it could not be read.
+std::optional<std::string> LireEntreeStandard(std::string& octets, ReglagesAttendus attendus)
 {
     const HANDLE entree = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
@@ -238,7 +239,7 @@ std::optional<std::string> LireEntreeStandard(std::string& octets)
     // of them: a thread of its own reads, the run waits for it with a deadline.
     std::thread lecteur(Lire, entree, lecture);
     std::unique_lock<std::mutex> garde(lecture->verrou);
-    const bool complete = AttendreEntree(*lecture, garde, std::chrono::steady_clock::now() + DelaiEntree);
+    const bool complete = AttendreEntree(*lecture, garde, std::chrono::steady_clock::now() + DelaiEntree, attendus);
     const bool finie = lecture->finie;
     const std::optional<unsigned long> erreur = lecture->erreur;
     octets.reserve(lecture->lus);
@@ -310,7 +311,7 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     unsigned long code = CodeErreurInattendue;
     try {
         if (options.entree) {
-            if (const std::optional<std::string> illisible = LireEntreeStandard(entree)) {
+            if (const std::optional<std::string> illisible = LireEntreeStandard(entree, AttendusPar(options))) {
                 suivi.Ajouter(*illisible);
                 return EcrireBlocEtTerminer(suivi, options, CodeEntreeIllisible);
             }

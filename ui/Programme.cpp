@@ -106,18 +106,36 @@ std::vector<std::string> LireArguments()
     return arguments;
 }
 
+// Standard output goes to a file or a pipe: whoever started the program reads it there.
+bool SortieRedirigee()
+{
+    const HANDLE sortie = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!sortie || sortie == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD genre = GetFileType(sortie);
+    return genre == FILE_TYPE_DISK || genre == FILE_TYPE_PIPE;
+}
+
+// The process's window station is one a user sees: not session 0's, nor a service's.
+bool BureauVisible()
+{
+    USEROBJECTFLAGS drapeaux{};
+    const HWINSTA station = GetProcessWindowStation();
+    return station && GetUserObjectInformationW(station, UOI_FLAGS, &drapeaux, sizeof drapeaux, nullptr) &&
+           (drapeaux.dwFlags & WSF_VISIBLE);
+}
+
 // The command line's options: the usage, or the unattended run. Returns the exit code.
 unsigned long ExecuterLigneDeCommande()
 {
     const Options options = LireOptions(LireArguments());
     if (options.valides && SansSurveillance(options) && !options.aide)
         return ExecuterSansSurveillance(options);
-    // Unattended, nobody is there to close a box: the usage goes to standard output.
-    if (SansSurveillance(options))
-        EcrireSortieStandard(TexteUsage());
-    else
+    if (UsageDansUneBoite(options, SortieRedirigee(), BureauVisible()))
         MessageBoxW(nullptr, Utf16(TexteUsage()).c_str(), TitreApplication,
                     MB_OK | (options.valides ? MB_ICONINFORMATION : MB_ICONWARNING));
+    else
+        EcrireSortieStandard(TexteUsage());
     return options.valides ? 0 : CodeLigneDeCommandeInvalide;
 }
 

@@ -9,7 +9,7 @@ namespace {
 class Liste : public Plateforme {
 public:
     explicit Liste(std::vector<std::string> noms) : noms_(std::move(noms)) {}
-    ValeurRegistre LireValeurInstallation() override { return {}; }
+    ValeurRegistre LireValeurInstallation(VueRegistre) override { return {}; }
     std::vector<std::string> ListerFichiers(const std::string&, const std::string&) override { return noms_; }
     std::optional<std::string> LireFichier(const std::string&) override { return std::nullopt; }
     unsigned PageCodeAnsi() override { return 1252; }

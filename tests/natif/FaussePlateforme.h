@@ -40,8 +40,12 @@ public:
     // How each awaited tool ends, in order; none left means it did not end in time.
     std::deque<FinOutil> fins;
 
-    ValeurRegistre LireValeurInstallation() override
+    // The 64-bit view, read only when the 32-bit one names nothing: not journaled.
+    ValeurRegistre valeur64;
+    ValeurRegistre LireValeurInstallation(VueRegistre vue) override
     {
+        if (vue == VueRegistre::Bits64)
+            return valeur64;
         journal_.evenements.push_back("registre");
         return valeur;
     }

@@ -316,7 +316,7 @@ TEST(Resultat, UneLigneParCodeDeSortieDeGsec)
 {
     const std::vector<std::pair<unsigned long, std::string>> cas = {
         {0, "  -- L'utilisateur TALV a été créé"},
-        {15, "  -- Identification refusée ou serveur injoignable (code 15)"},
+        {15, "  -- Identification refusée (code 15)"},
         {19, "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)"},
         {104, "  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
         {1, "  -- Échec de la commande (code 1)"},

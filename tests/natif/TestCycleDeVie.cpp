@@ -208,7 +208,7 @@ std::vector<Cas> Tous()
         {"supprimer_administrateur_refuse", true,
          [](FaussePlateforme& p) { p.fins = {{15, {Refus, "unable to open database"}}}; }, 15,
          {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
-          ">   -- Identification refusée ou serveur injoignable (code 15)", ">   gsec : " + Refus,
+          ">   -- Identification refusée (code 15)", ">   gsec : " + Refus,
           ">   gsec : unable to open database"}},
         {"supprimer_administrateur_refuse_firebird15", true,
          [](FaussePlateforme& p) {
@@ -217,7 +217,7 @@ std::vector<Cas> Tous()
          },
          15,
          {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
-          ">   -- Identification refusée ou serveur injoignable (code 15)", ">   gsec : " + Refus,
+          ">   -- Identification refusée (code 15)", ">   gsec : " + Refus,
           ">   gsec : unable to open database"}},
         // Refused for another reason (no right): not "rien à changer".
         {"supprimer_refuse", true, [](FaussePlateforme& p) { p.fins = {{23, {"no permission for DELETE access"}}}; },

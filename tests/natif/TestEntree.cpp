@@ -100,6 +100,42 @@ TEST(EntreeComplete, LesDeuxReglagesSurDesLignesEntieres)
         EXPECT_EQ(EntreeComplete(entree), complete) << entree;
 }
 
+// Each operation waits only for what it needs: /verifier the account's password, /supprimer the
+// administrator's; and a whole line that is wrong ends the wait at once, whatever may follow.
+TEST(EntreeSuffisante, CeQueLOperationAttendOuUneLigneFausse)
+{
+    using A = ReglagesAttendus;
+    struct Cas {
+        std::string entree;
+        A attendus;
+        bool suffisante;
+    };
+    const std::vector<Cas> cas = {
+        {"MotDePasseCompte=a\n", A::Compte, true},
+        {"MotDePasseCompte=a\n", A::Administrateur, false},
+        {"MotDePasseCompte=a\n", A::LesDeux, false},
+        {"MotDePasseAdministrateur=b\r\n", A::Administrateur, true},
+        {"MotDePasseAdministrateur=b\r\n", A::Compte, false},
+        {"MotDePasseCompte=a", A::Compte, false},  // the line may go on
+        {"MotDePasseAdministrateur=b\nMotDePasseCompte=a\n", A::Compte, true},
+        {"Autre=c\n", A::Compte, true},                 // wrong: said at once
+        {"MotDePasseCompte=\n", A::LesDeux, true},      // an empty value
+        {"MotDePasseCompte=a\nAutre", A::LesDeux, false},  // not yet a whole line
+        {"MotDePasseCompte=a\nMotDePasseCompte=b\n", A::LesDeux, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.entree);
+        EXPECT_EQ(EntreeSuffisante(c.entree, c.attendus), c.suffisante);
+    }
+    ReglagesDonnes r;
+    EXPECT_FALSE(LireEntree("MotDePasseCompte=a\nAutre=c\n", r, A::Compte).has_value());
+    EXPECT_EQ(r.motDePasseCompte, "a");
+    EXPECT_EQ(r.motDePasseAdministrateur, std::nullopt);
+    const std::optional<ErreurEntree> erreur = LireEntree("\nAutre=c\n", r, A::Compte);
+    ASSERT_TRUE(erreur.has_value());
+    EXPECT_EQ(erreur->ligne, 2u);
+}
+
 // Reading stops at the line on which both settings have come: what a launcher sends after them
 // is never read, so the result does not depend on how its pipe cuts the bytes (found by the
 // fuzzer: read in one piece, a line after both settings was refused; cut before it, accepted).

@@ -44,6 +44,32 @@ TEST(LireRepertoireFirebird, ReglesDeLecture)
     }
 }
 
+// The 64-bit view whenever the 32-bit one names no directory: a key or value left behind, or
+// emptied, by a 32-bit server hides no 64-bit installation. A 32-bit value that names one, or is
+// of another type, is the answer.
+TEST(LireRepertoireFirebird, LaVue64QuandLaVue32NeDitRien)
+{
+    using G = ValeurRegistre::Genre;
+    const ValeurRegistre fb64{G::Texte, 16, std::string("C:\\FB64\0", 8)};
+    struct Cas { const char* nom; ValeurRegistre vue32, vue64; std::string attendu; };
+    const std::vector<Cas> cas = {
+        {"vue 32 absente", {G::Absente, 0, ""}, fb64, "C:\\FB64"},
+        {"vue 32 vide", {G::Texte, 2, std::string(1, '\0')}, fb64, "C:\\FB64"},
+        {"vue 32 sans donnees", {G::Texte, 0, ""}, fb64, "C:\\FB64"},
+        {"vue 32 nommee", {G::Texte, 16, "C:\\FB32"}, fb64, "C:\\FB32"},
+        {"vue 32 d'un autre type", {G::AutreType, 0, ""}, fb64, ""},
+        {"vue 64 vide aussi", {G::Texte, 2, std::string(1, '\0')}, {G::Texte, 2, std::string(1, '\0')}, ""},
+        {"aucune", {G::Absente, 0, ""}, {G::Absente, 0, ""}, ""},
+    };
+    for (const Cas& c : cas) {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        plateforme.valeur = c.vue32;
+        plateforme.valeur64 = c.vue64;
+        EXPECT_EQ(LireRepertoireFirebird(plateforme), c.attendu) << c.nom;
+    }
+}
+
 TEST(LireRepertoireFirebird, AutreTypeAvecDonneesLeveLErreur)
 {
     Journal journal;

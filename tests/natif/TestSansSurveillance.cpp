@@ -278,7 +278,7 @@ std::vector<Cas> Tous()
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
           Remplacement, Modification, Attente, ">   -- La commande ne s'est pas terminée en 5 minutes"}},
         {"remplacer_sans_effet_hors_code_19", [](FaussePlateforme& p) { Complete(p); p.fins = {{15, {}}}; }, true, 15,
-         "", {Commande, Fin, Attente, Resultat, ">   -- Identification refusée ou serveur injoignable (code 15)"}},
+         "", {Commande, Fin, Attente, Resultat, ">   -- Identification refusée (code 15)"}},
     };
 }
 
@@ -340,7 +340,7 @@ TEST(Remplacement, UneLigneParCodeDeSortie)
 {
     const std::vector<std::pair<unsigned long, std::string>> cas = {
         {0, "  -- Le mot de passe de l'utilisateur TALV a été remplacé"},
-        {15, "  -- Identification refusée ou serveur injoignable (code 15)"},
+        {15, "  -- Identification refusée (code 15)"},
         {104, "  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"},
         {19, "  -- Échec de la commande (code 19)"},
         {1, "  -- Échec de la commande (code 1)"},
@@ -474,6 +474,30 @@ TEST(Options, VerifierEtSupprimer)
         EXPECT_EQ(o.supprimer, c.supprimer) << nom;
         EXPECT_EQ(::SansSurveillance(o), c.verifier || c.supprimer) << nom;
         EXPECT_EQ(NomOperation(o), c.operation) << nom;
+    }
+}
+
+// The usage in a box only for someone at a visible desktop whose output nobody redirected; the
+// mistyped options of a deployment tool (its output redirected, or in session 0) get no box that
+// nobody could close.
+TEST(Options, UsageDansUneBoiteSeulementDevantQuelquUn)
+{
+    struct Cas {
+        std::vector<std::string> arguments;
+        bool redirigee, visible, boite;
+    };
+    const std::vector<Cas> cas = {
+        {{"/?"}, false, true, true},
+        {{"/silent"}, false, true, true},
+        {{"/silent"}, true, true, false},
+        {{"/silent"}, false, false, false},
+        {{"/verifer", "/entree"}, true, false, false},
+        {{"/silencieux", "/?"}, false, true, false},
+        {{"/verifier", "/journal"}, false, true, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.arguments[0] + (c.redirigee ? " redirigée" : "") + (c.visible ? " visible" : ""));
+        EXPECT_EQ(UsageDansUneBoite(LireOptions(c.arguments), c.redirigee, c.visible), c.boite);
     }
 }
 

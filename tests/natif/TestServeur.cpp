@@ -223,3 +223,55 @@ TEST(Serveur, SansLaBaseDExempleLesEtapesLegacyLeDisent)
         EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 5, journal.evenements.end()), isql);
     }
 }
+
+// The server stops answering after the probe: gsec's network words, whatever its exit code on
+// each generation (15 from 2.5 on, 1 on 2.1, 0 on 1.5), end the operation with 1012, saying that
+// nothing was changed or proven; never a refused login (1010), never the question.
+TEST(Serveur, UnServeurQuiCesseDeRepondreDonne1012)
+{
+    const std::vector<std::string> mots = {"unable to open database",
+                                           "Unable to complete network request to host \"localhost\".",
+                                           "-Failed to establish a connection."};
+    enum class Operation { Creation, Verification, Suppression };
+    struct Cas {
+        const char* nom;
+        Operation operation;
+        unsigned majeure;
+        std::deque<FinOutil> fins;
+        const char* ligne;
+    };
+    const std::string rien = "  -- Le serveur Firebird ne répond plus : rien n'a été changé";
+    const std::string verification = "  -- Le serveur Firebird ne répond plus : la vérification n'a pas pu être faite";
+    const std::vector<Cas> cas = {
+        {"ajout 3.0", Operation::Creation, 3, {{15, mots}}, rien.c_str()},
+        {"ajout 2.1", Operation::Creation, 2, {{1, mots}}, rien.c_str()},
+        {"ajout 1.5", Operation::Creation, 1, {{0, mots}}, rien.c_str()},
+        {"preuve après l'ajout 2.5", Operation::Creation, 2, {{0, {}}, {15, mots}}, verification.c_str()},
+        {"existant puis preuve 3.0", Operation::Creation, 3, {{19, {}}, {15, mots}}, verification.c_str()},
+        {"/verifier 3.0", Operation::Verification, 3, {{15, mots}}, verification.c_str()},
+        {"/verifier 1.5", Operation::Verification, 1, {{0, mots}}, verification.c_str()},
+        {"suppression 5.0", Operation::Suppression, 5, {{15, mots}}, rien.c_str()},
+        {"preuve de la suppression 2.5", Operation::Suppression, 2, {{0, {}}, {15, mots}}, verification.c_str()},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Installation(plateforme);
+        plateforme.version = VersionProgramme{c.majeure, 0};
+        plateforme.fins = c.fins;
+        const unsigned long code = c.operation == Operation::Creation       ? ConfigurationSansSurveillance(plateforme, suivi, true)
+                                   : c.operation == Operation::Verification ? VerificationSansSurveillance(plateforme, suivi)
+                                                                            : SuppressionSansSurveillance(plateforme, suivi);
+        EXPECT_EQ(code, 1012u);
+        std::vector<std::string> fin = {std::string("> ") + c.ligne};
+        for (const std::string& mot : mots)
+            fin.push_back(">   gsec : " + mot);
+        ASSERT_GE(journal.evenements.size(), fin.size());
+        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - static_cast<std::ptrdiff_t>(fin.size()),
+                                           journal.evenements.end()),
+                  fin);
+        EXPECT_EQ(plateforme.lances.size(), c.fins.size()) << "un outil a été lancé après";
+    }
+}

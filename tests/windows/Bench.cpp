@@ -54,7 +54,7 @@ double Mediane(std::vector<double> valeurs)
 // The real layer for everything but the launch, so that only the run itself is timed.
 class SansLancement final : public Plateforme {
 public:
-    ValeurRegistre LireValeurInstallation() override { return reel_.LireValeurInstallation(); }
+    ValeurRegistre LireValeurInstallation(VueRegistre vue) override { return reel_.LireValeurInstallation(vue); }
     std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) override
     {
         return reel_.ListerFichiers(repertoire, motif);

@@ -63,7 +63,7 @@ inline const CasGeneration Generations[] = {
 // The verdict line of each launch, in the same order, whatever the generation.
 inline const char* const VerdictsAttendus[4] = {
     "  -- L'utilisateur TALV a été créé",
-    "  -- Identification refusée ou serveur injoignable (code 15)",
+    "  -- Identification refusée (code 15)",
     "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
     "  -- Échec de la commande (code 20)",
 };

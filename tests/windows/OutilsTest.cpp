@@ -57,12 +57,12 @@ ProcessusEnfant::ProcessusEnfant(const std::wstring& ligneCommande, const std::f
         }
     }
     const bool heriter = fichier != INVALID_HANDLE_VALUE || lecture != INVALID_HANDLE_VALUE;
-    if (heriter) {
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdInput = lecture != INVALID_HANDLE_VALUE ? lecture : nullptr;
-        si.hStdOutput = fichier != INVALID_HANDLE_VALUE ? fichier : nullptr;
-        si.hStdError = si.hStdOutput;
-    }
+    // Without a file, no standard handle at all, as the Explorer starts a program: Wine would
+    // otherwise hand down this test's own output.
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = lecture != INVALID_HANDLE_VALUE ? lecture : nullptr;
+    si.hStdOutput = fichier != INVALID_HANDLE_VALUE ? fichier : nullptr;
+    si.hStdError = si.hStdOutput;
     PROCESS_INFORMATION pi{};
     if (CreateProcessW(nullptr, modifiable.data(), nullptr, nullptr, heriter, CREATE_NO_WINDOW,
                        nullptr, nullptr, &si, &pi)) {

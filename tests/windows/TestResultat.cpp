@@ -125,7 +125,7 @@ TEST_P(ResultatParCode, LeSuiviSeTermineParLeVerdict)
 INSTANTIATE_TEST_SUITE_P(
     Codes, ResultatParCode,
     ::testing::Values(CasResultat{0, L"  -- L'utilisateur TALV a été créé", Connecte},
-                      CasResultat{15, L"  -- Identification refusée ou serveur injoignable (code 15)"},
+                      CasResultat{15, L"  -- Identification refusée (code 15)"},
                       CasResultat{19, L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
                                   {Verification, SeConnecte, RienAChanger}},
                       CasResultat{104, L"  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
@@ -261,7 +261,7 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
 INSTANTIATE_TEST_SUITE_P(
     Codes, RemplacementParCode,
     ::testing::Values(CasRemplacement{0, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé", Connecte},
-                      CasRemplacement{15, L"  -- Identification refusée ou serveur injoignable (code 15)"},
+                      CasRemplacement{15, L"  -- Identification refusée (code 15)"},
                       CasRemplacement{104, L"  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"},
                       CasRemplacement{19, L"  -- Échec de la commande (code 19)"}),
     [](const auto& info) { return "code_" + std::to_string(info.param.code); });

@@ -179,7 +179,7 @@ TEST_F(SansSurveillance, ChaqueCodeDeGsecDonneSonVerdictSonJournalEtSaSortie)
 {
     const std::vector<CasCode> cas = {
         {0, "  -- L'utilisateur TALV a été créé", 0},
-        {15, "  -- Identification refusée ou serveur injoignable (code 15)", 15},
+        {15, "  -- Identification refusée (code 15)", 15},
         // Already there with the run's password: nothing to change, a success.
         {19, "  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)", 0},
         {104, "  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)", 104},
@@ -309,7 +309,26 @@ TEST_F(SansSurveillance, UneLigneDeCommandeIncorrecteOuUnJournalInaccessibleNeLa
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
 }
 
-// Without /silencieux, the usage is a box, captioned with the application's title.
+// A mistyped or partial command line whose output is redirected, as a deployment tool's is: the
+// usage goes there, no box that nobody could close, and the program ends at once (1000; 0 for /?).
+TEST_F(SansSurveillance, LUsageVaDansLaSortieRedirigee)
+{
+    struct Cas {
+        const wchar_t* arguments;
+        unsigned long code;
+    };
+    for (const Cas& c : {Cas{L"/silent", 1000}, Cas{L"/verifer /entree", 1000}, Cas{L"/?", 0}}) {
+        SCOPED_TRACE(Utf8(c.arguments));
+        const Fin fin = Executer(c.arguments);
+        ASSERT_TRUE(fin.finie) << "le programme attend encore";
+        EXPECT_EQ(fin.code, c.code);
+        EXPECT_FALSE(fin.fenetreVue) << "une boîte est apparue";
+        EXPECT_EQ(fin.sortie.rfind("Usage : CreationTALV.exe [/silencieux", 0), 0u) << fin.sortie;
+    }
+}
+
+// Without /silencieux, and nothing redirected, the usage is a box, captioned with the
+// application's title.
 TEST_F(SansSurveillance, LUsageEstUneBoiteSansSilencieux)
 {
     struct Cas {
@@ -429,7 +448,7 @@ TEST_P(SansSurveillanceGeneration, VerifierEtSupprimer)
         << absent.sortie;
     const Fin refusee = Executer(L"/silencieux /supprimer");
     EXPECT_EQ(refusee.code, 15u) << refusee.sortie;
-    EXPECT_NE(refusee.sortie.find("  -- Identification refusée ou serveur injoignable (code 15)"), std::string::npos)
+    EXPECT_NE(refusee.sortie.find("  -- Identification refusée (code 15)"), std::string::npos)
         << refusee.sortie;
     EXPECT_EQ(refusee.sortie.find("Vérification de la suppression"), std::string::npos) << refusee.sortie;
     const auto suppressions = LireLancements(outil);
@@ -617,13 +636,13 @@ TEST_F(SansSurveillance, UnCompteDejaJusteNEstPasModifie)
 class EntreeOuverte : public SansSurveillance {
 protected:
     // A pipe whose write end this test keeps open, given to the program as its standard input.
-    Fin ExecuterSansFermer(const std::string& texte, const fs::path& journal)
+    Fin ExecuterSansFermer(const std::string& texte, const fs::path& journal, const std::wstring& operation = L"/silencieux")
     {
         const std::wstring nom = L"\\\\.\\pipe\\creationtalv-entree-" + std::to_wstring(GetCurrentProcessId());
         const HANDLE tube = CreateNamedPipeW(nom.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536,
                                              65536, 0, nullptr);
         EXPECT_NE(tube, INVALID_HANDLE_VALUE);
-        ProcessusEnfant programme(L"\"" + Exe() + L"\" /silencieux /entree /journal \"" + journal.wstring() + L"\"",
+        ProcessusEnfant programme(L"\"" + Exe() + L"\" " + operation + L" /entree /journal \"" + journal.wstring() + L"\"",
                                   journaux.chemin() / L"sortie-ouverte.txt", nom);
         Fin fin;
         EXPECT_TRUE(programme.Demarre()) << programme.Erreur();
@@ -664,6 +683,35 @@ TEST_F(EntreeOuverte, LesDeuxReglagesSuffisent)
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].iscPassword, "adm1");
     EXPECT_EQ(lancements[0].shell.back(), "CPT1");
+}
+
+// Each operation waits only for the setting it needs, and a wrong line is said as soon as it is
+// read: none of them waits for the input's end.
+TEST_F(EntreeOuverte, ChaqueOperationNAttendQueCeQuIlLuiFaut)
+{
+    const Fin verifier = ExecuterSansFermer("MotDePasseCompte=CPT1\r\n", journaux.chemin() / L"verifier.log", L"/verifier");
+    ASSERT_TRUE(verifier.finie);
+    EXPECT_EQ(verifier.code, 0u) << verifier.sortie;
+    const auto verifications = LireLancements(Dossier(), FichierVerifications);
+    ASSERT_EQ(verifications.size(), 1u) << verifier.sortie;
+    EXPECT_EQ(verifications[0].iscPassword, "CPT1");
+
+    const Fin supprimer =
+        ExecuterSansFermer("MotDePasseAdministrateur=adm1\r\n", journaux.chemin() / L"supprimer.log", L"/supprimer");
+    ASSERT_TRUE(supprimer.finie);
+    EXPECT_NE(supprimer.code, 1008u) << supprimer.sortie;
+    const auto lancements = LireLancements(Dossier());
+    ASSERT_EQ(lancements.size(), 1u) << supprimer.sortie;
+    EXPECT_EQ(lancements[0].iscPassword, "adm1");
+
+    const Fin fausse = ExecuterSansFermer("Autre=x\r\n", journaux.chemin() / L"fausse.log");
+    ASSERT_TRUE(fausse.finie);
+    EXPECT_EQ(fausse.code, 1008u);
+    EXPECT_EQ(Lignes(fausse.sortie).back(),
+              "  -- Entrée standard illisible, ligne 1 : nom de réglage inconnu (MotDePasseAdministrateur ou "
+              "MotDePasseCompte attendu)")
+        << fausse.sortie;
+    EXPECT_EQ(LireLancements(Dossier()).size(), 1u) << "gsec a été lancé";
 }
 
 TEST_F(EntreeOuverte, UnSeulReglageEtPlusRienAbandonneApres30Secondes)
