@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,12 +115,17 @@ public:
     // (it is then left running) or when no tool is awaited.
     virtual std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) = 0;
 
-    // Whether something accepts a TCP connection on that port, at any address localhost names.
-    virtual bool Ecoute(unsigned port) = 0;
+    // Whether something accepts a TCP connection on that port, at any address localhost names,
+    // all tried at once, within the delay. patienter is called while the answers are awaited; when
+    // it returns false (the operator quit), the probe stops: nothing.
+    virtual std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
+                                       const std::function<bool()>& patienter) = 0;
     // The port of a service name in the system's services file; nothing when it has none.
     virtual std::optional<unsigned> PortDuService(const std::string& nom) = 0;
     // The Windows services whose program lies in that directory.
     virtual std::vector<EtatService> ServicesDe(const std::string& repertoire) = 0;
     // Does nothing for that long.
     virtual void Dormir(std::chrono::milliseconds duree) = 0;
+    // A clock that never goes back, for the waits' deadlines.
+    virtual std::chrono::milliseconds Horloge() = 0;
 };

@@ -62,10 +62,12 @@ public:
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override;
-    bool Ecoute(unsigned port) override;
+    std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
+                               const std::function<bool()>& patienter) override;
     std::optional<unsigned> PortDuService(const std::string& nom) override;
     std::vector<EtatService> ServicesDe(const std::string& repertoire) override;
     void Dormir(std::chrono::milliseconds duree) override { Sleep(static_cast<DWORD>(duree.count())); }
+    std::chrono::milliseconds Horloge() override { return std::chrono::milliseconds(GetTickCount64()); }
 
     // The window that owns the prompts, and their caption.
     void DefinirFenetre(HWND fenetre, std::wstring titre)

@@ -61,6 +61,18 @@ Demarrage DemarrageEnCours(const std::vector<EtatService>& services)
     return demarrage;
 }
 
+// Each probe of the port waits this long at most for an address that does not answer; the last
+// one of a wait, at least the shorter time; a nap between two lasts this long.
+constexpr std::chrono::milliseconds DelaiSonde{2000};
+constexpr std::chrono::milliseconds DerniereSonde{200};
+constexpr std::chrono::milliseconds UnPas{1000};
+
+// The port probed, the window answering meanwhile; nothing when the operator quit.
+std::optional<bool> Sonder(Execution& e, unsigned port, std::chrono::milliseconds delai)
+{
+    return e.plateforme.Ecoute(port, delai, [&e] { return e.conduite.Patienter(std::chrono::milliseconds(0)); });
+}
+
 std::string Etat(const std::vector<EtatService>& services)
 {
     const EtatService* service = Principal(services);
@@ -109,7 +121,10 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
                         " (RemoteServiceName de firebird.conf) n'est pas dans le fichier services de Windows");
         return CodeServeurInjoignable;
     }
-    if (e.plateforme.Ecoute(*port))
+    const std::optional<bool> repond = Sonder(e, *port, DelaiSonde);
+    if (!repond)
+        return CodeServeurInjoignable;
+    if (*repond)
         return std::nullopt;
     const std::string surLePort = " sur le port " + std::to_string(*port);
     std::vector<EtatService> services = e.plateforme.ServicesDe(e.repertoire);
@@ -118,10 +133,18 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
         e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas encore" + surLePort + " : le service " +
                         demarrage.service->nom + (enDemarrage ? " démarre" : " vient de démarrer") + ", attente de " +
                         std::to_string(demarrage.reste.count()) + " s au plus");
-        for (auto s = demarrage.reste.count(); s > 0; --s) {
-            if (!e.conduite.Patienter(std::chrono::seconds(1)))
+        // The time announced, by the clock, naps and probes included: a nap of a second at most,
+        // then a probe of what is left (a last short one at the end).
+        const std::chrono::milliseconds echeance = e.plateforme.Horloge() + demarrage.reste;
+        while (e.plateforme.Horloge() < echeance) {
+            if (!e.conduite.Patienter(std::min<std::chrono::milliseconds>(UnPas, echeance - e.plateforme.Horloge())))
                 return CodeServeurInjoignable;
-            if (e.plateforme.Ecoute(*port)) {
+            const std::optional<bool> maintenant =
+                Sonder(e, *port, std::clamp<std::chrono::milliseconds>(echeance - e.plateforme.Horloge(),
+                                                                       DerniereSonde, DelaiSonde));
+            if (!maintenant)
+                return CodeServeurInjoignable;
+            if (*maintenant) {
                 e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
                 return std::nullopt;
             }

@@ -1,9 +1,11 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <mstcpip.h>
 
 #include "Plateforme_win.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,12 +28,16 @@ struct Winsock {
     decltype(&select) attendre = FonctionSysteme<decltype(&select)>(L"ws2_32.dll", "select");
     decltype(&closesocket) fermer = FonctionSysteme<decltype(&closesocket)>(L"ws2_32.dll", "closesocket");
     decltype(&getservbyname) service = FonctionSysteme<decltype(&getservbyname)>(L"ws2_32.dll", "getservbyname");
+    decltype(&WSAGetLastError) derniereErreur = FonctionSysteme<decltype(&WSAGetLastError)>(L"ws2_32.dll", "WSAGetLastError");
+    // Optional: the refused SYN not sent again.
+    decltype(&WSAIoctl) reglage = FonctionSysteme<decltype(&WSAIoctl)>(L"ws2_32.dll", "WSAIoctl");
     bool pret = false;
 
     Winsock()
     {
         WSADATA donnees;
         pret = demarrer && adresses && liberer && prise && mode && connecter && attendre && fermer && service &&
+               derniereErreur &&
                demarrer(MAKEWORD(2, 2), &donnees) == 0;
     }
     static const Winsock& Charge()
@@ -58,26 +64,35 @@ private:
     SOCKET s_;
 };
 
-// A loopback refuses at once; an address that does not answer is given this long.
-constexpr long DelaiConnexionMs = 2000;
-
-bool Connecter(const Winsock& ws, const addrinfo& adresse)
+// A connection started to one address, without waiting: nothing when the socket cannot be made.
+// Where Windows has it, a refused SYN is not sent again: a closed port is refused at once, not
+// after Windows' two-second retry (older Windows and Wine go on without it).
+std::unique_ptr<Prise> Commencer(const Winsock& ws, const addrinfo& adresse)
 {
-    const Prise prise(ws.prise(adresse.ai_family, adresse.ai_socktype, adresse.ai_protocol));
-    if (prise.get() == INVALID_SOCKET)
-        return false;
+    auto prise = std::make_unique<Prise>(ws.prise(adresse.ai_family, adresse.ai_socktype, adresse.ai_protocol));
+    if (prise->get() == INVALID_SOCKET)
+        return nullptr;
     u_long nonBloquant = 1;
-    ws.mode(prise.get(), FIONBIO, &nonBloquant);
-    if (ws.connecter(prise.get(), adresse.ai_addr, static_cast<int>(adresse.ai_addrlen)) == 0)
-        return true;
-    fd_set ecriture;
-    FD_ZERO(&ecriture);
-    FD_SET(prise.get(), &ecriture);
-    fd_set erreur = ecriture;
-    timeval delai{DelaiConnexionMs / 1000, (DelaiConnexionMs % 1000) * 1000};
-    // Each set holds this one socket: select leaves in it only the sockets that are ready.
-    return ws.attendre(0, nullptr, &ecriture, &erreur, &delai) > 0 && ecriture.fd_count == 1 && erreur.fd_count == 0;
+    ws.mode(prise->get(), FIONBIO, &nonBloquant);
+    if (ws.reglage) {
+        TCP_INITIAL_RTO_PARAMETERS rto{TCP_INITIAL_RTO_UNSPECIFIED_RTT, TCP_INITIAL_RTO_NO_SYN_RETRANSMISSIONS};
+        DWORD rendu = 0;
+        ws.reglage(prise->get(), SIO_TCP_INITIAL_RTO, &rto, sizeof rto, nullptr, 0, &rendu, nullptr, nullptr);
+    }
+    if (ws.connecter(prise->get(), adresse.ai_addr, static_cast<int>(adresse.ai_addrlen)) != 0 &&
+        ws.derniereErreur() != WSAEWOULDBLOCK)
+        return nullptr;
+    return prise;
 }
+
+// FD_ISSET without __WSAFDIsSet, which would bind ws2_32.dll at start.
+bool Dans(const fd_set& ensemble, SOCKET s)
+{
+    return std::find(ensemble.fd_array, ensemble.fd_array + ensemble.fd_count, s) != ensemble.fd_array + ensemble.fd_count;
+}
+
+// A slice of the wait for the answers: patienter is called between two.
+constexpr long TrancheMs = 50;
 
 // Owns a service manager's handle.
 class Service {
@@ -147,7 +162,8 @@ EtatService::Genre Genre(DWORD etat)
 
 }  // namespace
 
-bool PlateformeWindows::Ecoute(unsigned port)
+std::optional<bool> PlateformeWindows::Ecoute(unsigned port, std::chrono::milliseconds delai,
+                                              const std::function<bool()>& patienter)
 {
     const Winsock& ws = Winsock::Charge();
     if (!ws.pret)
@@ -159,11 +175,37 @@ bool PlateformeWindows::Ecoute(unsigned port)
     addrinfo* adresses = nullptr;
     if (ws.adresses(HoteLocal, std::to_string(port).c_str(), &indices, &adresses) != 0)
         return false;
-    bool repond = false;
-    for (const addrinfo* a = adresses; a && !repond; a = a->ai_next)
-        repond = Connecter(ws, *a);
+    // Every address localhost names (::1 and 127.0.0.1) at once, one wait for them all.
+    std::vector<std::unique_ptr<Prise>> prises;
+    for (const addrinfo* a = adresses; a; a = a->ai_next) {
+        if (std::unique_ptr<Prise> prise = Commencer(ws, *a))
+            prises.push_back(std::move(prise));
+    }
     ws.liberer(adresses);
-    return repond;
+    const ULONGLONG echeance = GetTickCount64() + static_cast<ULONGLONG>(delai.count());
+    while (!prises.empty()) {
+        fd_set ecriture;
+        FD_ZERO(&ecriture);
+        for (const auto& prise : prises)
+            FD_SET(prise->get(), &ecriture);
+        fd_set erreur = ecriture;
+        const ULONGLONG maintenant = GetTickCount64();
+        const long reste = maintenant >= echeance ? 0 : static_cast<long>(std::min<ULONGLONG>(echeance - maintenant, TrancheMs));
+        timeval tranche{0, reste * 1000};
+        if (ws.attendre(0, nullptr, &ecriture, &erreur, &tranche) < 0)
+            return false;
+        // Connected: something answers. Refused: that address is done with.
+        for (u_int i = 0; i < ecriture.fd_count; ++i) {
+            if (!Dans(erreur, ecriture.fd_array[i]))
+                return true;
+        }
+        std::erase_if(prises, [&](const std::unique_ptr<Prise>& prise) { return Dans(erreur, prise->get()); });
+        if (GetTickCount64() >= echeance)
+            return false;
+        if (!patienter())
+            return std::nullopt;
+    }
+    return false;
 }
 
 std::optional<unsigned> PlateformeWindows::PortDuService(const std::string& nom)

@@ -494,17 +494,20 @@ Attente TForm1::AttendreOutil()
 // Lets the time pass as a modal box would, the window alive.
 bool TForm1::Patienter(std::chrono::milliseconds duree)
 {
+    // What is already there is taken first: a zero duration answers the window between two
+    // slices of a probe.
     const ULONGLONG fin = GetTickCount64() + static_cast<ULONGLONG>(duree.count());
-    for (ULONGLONG maintenant = GetTickCount64(); maintenant < fin; maintenant = GetTickCount64()) {
-        const DWORD reveil = MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(fin - maintenant), QS_ALLINPUT,
-                                                         MWMO_INPUTAVAILABLE);
+    for (;;) {
         int code = 0;
-        if (reveil == WAIT_OBJECT_0 && !TraiterMessages(hwnd(), code)) {
+        if (!TraiterMessages(hwnd(), code)) {
             PostQuitMessage(code);
             return false;
         }
+        const ULONGLONG maintenant = GetTickCount64();
+        if (maintenant >= fin)
+            return true;
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(fin - maintenant), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
-    return true;
 }
 
 // The account exists with another password: with the operator's consent, it takes this run's.

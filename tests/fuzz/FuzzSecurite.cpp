@@ -26,10 +26,11 @@ public:
         return std::nullopt;
     }
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
-    bool Ecoute(unsigned) override { return true; }
+    std::optional<bool> Ecoute(unsigned, std::chrono::milliseconds, const std::function<bool()>&) override { return true; }
     std::optional<unsigned> PortDuService(const std::string&) override { return std::nullopt; }
     std::vector<EtatService> ServicesDe(const std::string&) override { return {}; }
     void Dormir(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds Horloge() override { return {}; }
 
 private:
     std::vector<std::string> noms_;

@@ -205,10 +205,16 @@ public:
     std::vector<unsigned> portsEssayes;
     std::map<std::string, unsigned> servicesReseau;
     std::vector<EtatService> services;
-    bool Ecoute(unsigned port) override
+    // A probe that finds nobody takes this long (its delay at most), as dropped SYNs do.
+    std::chrono::milliseconds dureeSonde{0};
+    std::chrono::milliseconds horloge{0};
+    std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai, const std::function<bool()>&) override
     {
         portsEssayes.push_back(port);
-        return !portsSourds.contains(port) || (sommesAvantReponse > 0 && sommes >= sommesAvantReponse);
+        if (!portsSourds.contains(port) || (sommesAvantReponse > 0 && sommes >= sommesAvantReponse))
+            return true;
+        horloge += std::min(dureeSonde, delai);
+        return false;
     }
     std::optional<unsigned> PortDuService(const std::string& nom) override
     {
@@ -217,9 +223,11 @@ public:
     }
     std::vector<EtatService> ServicesDe(const std::string&) override { return services; }
     size_t sommes = 0;
+    std::chrono::milliseconds Horloge() override { return horloge; }
     void Dormir(std::chrono::milliseconds duree) override
     {
         ++sommes;
+        horloge += duree;
         journal_.evenements.push_back("dormir " + std::to_string(duree.count()) + " ms");
     }
 

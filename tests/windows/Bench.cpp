@@ -83,10 +83,15 @@ public:
         return std::nullopt;
     }
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
-    bool Ecoute(unsigned port) override { return reel_.Ecoute(port); }
+    std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
+                               const std::function<bool()>& patienter) override
+    {
+        return reel_.Ecoute(port, delai, patienter);
+    }
     std::optional<unsigned> PortDuService(const std::string& nom) override { return reel_.PortDuService(nom); }
     std::vector<EtatService> ServicesDe(const std::string& repertoire) override { return reel_.ServicesDe(repertoire); }
     void Dormir(std::chrono::milliseconds duree) override { reel_.Dormir(duree); }
+    std::chrono::milliseconds Horloge() override { return reel_.Horloge(); }
 
 private:
     PlateformeWindows reel_;

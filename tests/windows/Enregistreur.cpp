@@ -14,7 +14,7 @@
 // account's row, as a login shows it),
 // at once, leaving "sortie.txt", "messages.txt" and "termine.txt" to the other launches.
 // It records its root too (FIREBIRD): that folder's firebird.conf and access list, and FIREBIRD_MSG.
-// When "planter.txt" lies beside it, naming a folder then the tests' lier.exe, it plants in its
+// When "planter.txt" lies beside it, naming a folder then the tests' unix.exe, it plants in its
 // root, as another user would while it runs, a link "lien" to that folder, and waits until the
 // link is there.
 #include <windows.h>
@@ -27,7 +27,7 @@
 #include <optional>
 #include <string>
 
-#include "Liens.h"
+#include "Unix.h"
 
 namespace {
 
@@ -145,9 +145,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         bloc += "firebird_dacl" + Hex(ListeDAcces(*racine).c_str());
         std::wifstream planter(std::filesystem::path(dossier + L"planter.txt"));
         std::wstring cible;
-        std::wstring lier;
-        if (std::getline(planter, cible) && std::getline(planter, lier))
-            PlanterLien(lier, cible, *racine + L"\\lien");
+        std::wstring unixExe;
+        if (std::getline(planter, cible) && std::getline(planter, unixExe))
+            PlanterLien(unixExe, cible, *racine + L"\\lien");
     }
     if (const std::optional<std::wstring> messages = Variable(L"FIREBIRD_MSG"))
         bloc += "firebird_msg" + Hex(messages->c_str());

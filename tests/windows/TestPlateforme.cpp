@@ -11,7 +11,7 @@
 #include "SansSurveillance.h"
 #include "Generations.h"
 #include "Installation.h"
-#include "Liens.h"
+#include "Unix.h"
 #include "OutilsTest.h"
 #include "Plateforme_win.h"
 #include "Texte_win.h"
@@ -339,14 +339,14 @@ TEST(DossierPrive, SupprimerNeSuitAucunLien)
     CloseHandle(h);
     ASSERT_TRUE(GetFileAttributesW(seul.c_str()) & FILE_ATTRIBUTE_READONLY);
 
-    const std::wstring lier = (RepertoireDesTests() / L"lier.exe").wstring();
+    const std::wstring unixExe = (RepertoireDesTests() / L"unix.exe").wstring();
     for (const bool plein : {true, false}) {
         SCOPED_TRACE(plein ? "cible pleine" : "cible vide");
         DossierTemporaire cible(L"cible");
         if (plein)
             std::ofstream(cible.chemin() / "precieux.txt") << "à garder";
         const fs::path lien = fs::path(Utf16(racine)) / L"lien";
-        ASSERT_TRUE(PlanterLien(lier, cible.chemin().wstring(), lien.wstring()));
+        ASSERT_TRUE(PlanterLien(unixExe, cible.chemin().wstring(), lien.wstring()));
         const auto entrees = plateforme.ListerDossier(racine);
         ASSERT_TRUE(entrees.has_value());
         ASSERT_EQ(entrees->size(), 2u);
@@ -357,7 +357,7 @@ TEST(DossierPrive, SupprimerNeSuitAucunLien)
         EXPECT_FALSE(plateforme.Supprimer(Utf8(lien.wstring())));
         EXPECT_TRUE(fs::is_directory(cible.chemin()));
         EXPECT_EQ(fs::exists(cible.chemin() / "precieux.txt"), plein);
-        ASSERT_TRUE(RetirerLien(lier, lien.wstring()));
+        ASSERT_TRUE(RetirerLien(unixExe, lien.wstring()));
     }
     EXPECT_TRUE(plateforme.Supprimer(Utf8(seul)));
     EXPECT_TRUE(plateforme.Supprimer(racine));

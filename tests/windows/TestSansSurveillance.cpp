@@ -17,7 +17,7 @@
 
 #include "Generations.h"
 #include "OutilsFenetre.h"
-#include "Liens.h"
+#include "Unix.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
 
@@ -906,7 +906,7 @@ TEST_F(SansSurveillance, UnLienPlantePendantLOutilNEstPasSuivi)
     DossierTemporaire cible(L"cible");
     std::ofstream(cible.chemin() / "precieux.txt") << "à garder";
     std::wofstream(Dossier() / "planter.txt") << cible.chemin().wstring() << L"\n"
-                                              << (RepertoireDesTests() / L"lier.exe").wstring() << L"\n";
+                                              << (RepertoireDesTests() / L"unix.exe").wstring() << L"\n";
     std::ofstream(Dossier() / "verification.txt")
         << "0 out:     user name  uid   gid     full name|TALV     0     0\n0 rien\n15 rien\n";
     const std::set<std::wstring> avant = DossiersClients();
@@ -932,7 +932,7 @@ TEST_F(SansSurveillance, UnLienPlantePendantLOutilNEstPasSuivi)
         if (avant.contains(nom))
             continue;
         const fs::path dossier = fs::temp_directory_path() / nom;
-        EXPECT_TRUE(RetirerLien((RepertoireDesTests() / L"lier.exe").wstring(), (dossier / L"lien").wstring()));
+        EXPECT_TRUE(RetirerLien((RepertoireDesTests() / L"unix.exe").wstring(), (dossier / L"lien").wstring()));
         EXPECT_TRUE(RemoveDirectoryW(dossier.c_str()));
     }
     EXPECT_TRUE(fs::exists(cible.chemin() / "precieux.txt"));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
+#include "Unix.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,6 +61,20 @@ void Supprimer()
     ControlService(service.h, SERVICE_CONTROL_STOP, &etat);
     Annoncer("l'arrêt du service " + Nom);
     AttendreQue([&] { return Etat(service.h) == SERVICE_STOPPED || Etat(service.h) == SERVICE_START_PENDING; }, 20s);
+    // One still starting takes no stop: its process is ended, or the next test could not make
+    // the service again (marked for deletion while it runs).
+    SERVICE_STATUS_PROCESS processus{};
+    DWORD taille = 0;
+    if (Etat(service.h) == SERVICE_START_PENDING &&
+        QueryServiceStatusEx(service.h, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&processus), sizeof processus,
+                             &taille) &&
+        processus.dwProcessId != 0) {
+        if (const HANDLE h = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processus.dwProcessId)) {
+            TerminateProcess(h, 1);
+            WaitForSingleObject(h, 10000);
+            CloseHandle(h);
+        }
+    }
     DeleteService(service.h);
 }
 
@@ -135,6 +151,29 @@ protected:
 
 const std::string Muet = "  -- Le serveur Firebird ne répond pas sur le port 3061 : ";
 
+// Every SYN to the port dropped, for the object's life, as a firewall does: each connect then
+// waits for its timeout, as Windows' does for a closed port while it retries its SYN (Linux, and
+// so Wine, refuse at once). nftables, as root.
+class SynPerdus {
+public:
+    explicit SynPerdus(unsigned port)
+    {
+        Retirer();
+        const std::wstring regles = L"nft add table inet creationtalv && nft add chain inet creationtalv sortie "
+                                    L"'{ type filter hook output priority 0; }' && nft add rule inet creationtalv "
+                                    L"sortie tcp dport " + std::to_wstring(port) + L" drop";
+        actif = ExecuterUnix(UnixExe(), {L"sh", L"-c", regles}) == 0;
+    }
+    SynPerdus(const SynPerdus&) = delete;
+    SynPerdus& operator=(const SynPerdus&) = delete;
+    ~SynPerdus() { Retirer(); }
+    bool actif = false;
+
+private:
+    static std::wstring UnixExe() { return (RepertoireDesTests() / L"unix.exe").wstring(); }
+    static void Retirer() { ExecuterUnix(UnixExe(), {L"sh", L"-c", L"nft delete table inet creationtalv 2>/dev/null"}); }
+};
+
 }  // namespace
 
 // Nothing answers and no service runs the server: said, nothing launched, 1012.
@@ -190,6 +229,50 @@ TEST_F(Serveur, UnServiceDemarreQuiNeRepondPasEstAttenduUneMinuteAuPlus)
     EXPECT_GE(fin.duree, 50s);
     EXPECT_LE(fin.duree, 75s);
     std::printf("attente d'un service démarré qui ne répond pas : %lld ms\n", static_cast<long long>(fin.duree.count()));
+}
+
+// Every SYN dropped, and a service that says it is starting and never answers: the unattended
+// run ends within the minute it announces, probes included (it once took some five minutes: 60
+// naps, each followed by two probes of 2 s, one per address of localhost).
+TEST_F(Serveur, SynPerdusLAttenteTientDansSaMinute)
+{
+    const SynPerdus pareFeu(PortMuet);
+    ASSERT_TRUE(pareFeu.actif) << "nftables n'a pas pris la règle (nft installé ? root ?)";
+    Installer(L"demarrage 600000 " + std::to_wstring(PortMuet), true);
+    const Fin fin = Executer(L"/verifier", 90s);
+    EXPECT_EQ(fin.code, 1012u) << Texte(fin);
+    ASSERT_FALSE(fin.lignes.empty());
+    EXPECT_EQ(fin.lignes.back(), Muet + "le service FirebirdServerEssaiTALV démarre encore") << Texte(fin);
+    EXPECT_LE(fin.duree, 68s) << "l'attente a dépassé sa minute";
+    std::printf("attente, SYN perdus : %lld ms\n", static_cast<long long>(fin.duree.count()));
+}
+
+// The same wait in the window: it answers its messages throughout, probes included.
+TEST_F(Serveur, SynPerdusLaFenetreRepondPendantLAttente)
+{
+    const SynPerdus pareFeu(PortMuet);
+    ASSERT_TRUE(pareFeu.actif) << "nftables n'a pas pris la règle (nft installé ? root ?)";
+    Installer(L"demarrage 600000 " + std::to_wstring(PortMuet), true);
+    ProgrammeLance p;
+    PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
+    const std::wstring attente = L"  -- Le serveur Firebird ne répond pas encore sur le port 3061 : le service "
+                                 L"FirebirdServerEssaiTALV démarre, attente de 60 s au plus";
+    Annoncer("la ligne d'attente du serveur");
+    ASSERT_TRUE(AttendreQue([&] {
+        const auto lignes = p.LignesDuSuivi();
+        return !lignes.empty() && lignes.back() == attente;
+    }));
+    Annoncer("les réponses de la fenêtre pendant 15 s d'attente");
+    int sansReponse = 0;
+    for (int i = 0; i < 15; ++i) {
+        const auto debut = std::chrono::steady_clock::now();
+        DWORD_PTR resultat = 0;
+        if (!SendMessageTimeoutW(p.fenetre(), WM_NULL, 0, 0, SMTO_NORMAL, 1500, &resultat))
+            ++sansReponse;
+        std::this_thread::sleep_until(debut + 1s);
+    }
+    EXPECT_EQ(sansReponse, 0) << "la fenêtre n'a pas répondu en 1,5 s";
+    EXPECT_EQ(p.LignesDuSuivi().back(), attente) << "l'attente a fini trop tôt";
 }
 
 // The window waits the same way, alive: the check box answers a real click meanwhile.

@@ -1,10 +1,15 @@
 #pragma once
 
-// What the tests see of a folder as another user would: its access list, and a link planted in it.
+// What the Windows tests ask of the Unix side under Wine: a folder's access list as Wine reads
+// it back, a link planted as a user would, the network as a firewall would drop it.
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 // A folder's access list in SDDL, as the system reads it back.
@@ -42,39 +47,49 @@ inline std::wstring CheminUnix(const std::wstring& chemin)
     return resultat;
 }
 
-// lier.exe (tests/outils/lier) with these arguments, then a wait of 10 s at most for the link to
-// be there or not. It is a script, for which Wine gives no process handle: the link itself is
-// awaited. False when it did not come to that.
-inline bool Lier(const std::wstring& lier, const std::wstring& arguments, const std::wstring& lien, bool present)
+// A Unix command through unix.exe (tests/outils/unix), awaited 30 s at most: its exit code, or
+// nothing when it could not start or did not end. Wine gives no handle for a script: its end is
+// the file it writes.
+inline std::optional<int> ExecuterUnix(const std::wstring& unixExe, std::initializer_list<std::wstring> arguments)
 {
-    std::wstring ligne = L"\"" + lier + L"\" " + arguments;
+    wchar_t temporaire[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH + 1, temporaire);
+    static int numero = 0;
+    const std::wstring marque = std::wstring(temporaire) + L"creationtalv-unix-" + std::to_wstring(GetCurrentProcessId()) +
+                                L"-" + std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++numero);
+    std::wstring ligne = L"\"" + unixExe + L"\" \"" + CheminUnix(marque) + L"\"";
+    for (const std::wstring& argument : arguments)
+        ligne += L" \"" + argument + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return false;
+        return std::nullopt;
     if (pi.hThread)
         CloseHandle(pi.hThread);
     if (pi.hProcess)
         CloseHandle(pi.hProcess);
-    const ULONGLONG fin = GetTickCount64() + 10000;
-    while ((GetFileAttributesW(lien.c_str()) != INVALID_FILE_ATTRIBUTES) != present) {
+    const ULONGLONG fin = GetTickCount64() + 30000;
+    while (GetFileAttributesW(marque.c_str()) == INVALID_FILE_ATTRIBUTES) {
         if (GetTickCount64() > fin)
-            return false;
+            return std::nullopt;
         Sleep(10);
     }
-    return true;
+    int code = -1;
+    std::ifstream(std::filesystem::path(marque)) >> code;
+    DeleteFileW(marque.c_str());
+    return code;
 }
 
 // A Unix link to cible, as a user of the machine would plant one: Wine's CreateSymbolicLinkW makes
 // none.
-inline bool PlanterLien(const std::wstring& lier, const std::wstring& cible, const std::wstring& lien)
+inline bool PlanterLien(const std::wstring& unixExe, const std::wstring& cible, const std::wstring& lien)
 {
-    return Lier(lier, L"\"" + CheminUnix(cible) + L"\" \"" + CheminUnix(lien) + L"\"", lien, true);
+    return ExecuterUnix(unixExe, {L"ln", L"-s", CheminUnix(cible), CheminUnix(lien)}) == 0;
 }
 
 // The link itself removed: Wine's own calls would go through it.
-inline bool RetirerLien(const std::wstring& lier, const std::wstring& lien)
+inline bool RetirerLien(const std::wstring& unixExe, const std::wstring& lien)
 {
-    return Lier(lier, L"-d \"" + CheminUnix(lien) + L"\"", lien, false);
+    return ExecuterUnix(unixExe, {L"rm", L"-f", CheminUnix(lien)}) == 0;
 }
