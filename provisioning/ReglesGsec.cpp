@@ -37,6 +37,9 @@ std::optional<unsigned long> CodeRefus(OperationGsec operation)
     return std::nullopt;
 }
 
+// gsec 2.x's words for an account already there, in the server's own message.
+const char CompteEnDouble[] = "violation of PRIMARY or UNIQUE KEY constraint";
+
 // gsec 1.5 says so when -modify or -delete name an account that is not there.
 const char IntrouvableFirebird15[] = "record not found for user";
 // gsec 2.0 and later.
@@ -93,8 +96,12 @@ unsigned long CodeVerdict(Generation generation, OperationGsec operation, const 
     case Generation::Firebird3:
         return fin.code;
     case Generation::Firebird2:
-        // 75 is "gsec error": the server refused the operation itself. 2.0 and 2.1 exit 1 for
-        // every error, a refused login included.
+        // 75 is "gsec error": the server refused the operation itself, for any reason. An addition
+        // met an existing account only when the server says so (measured on 2.1.7 and 2.5.9: "no
+        // permission" for a user who may not add one). 2.0 and 2.1 exit 1 for every error, a
+        // refused login included.
+        if (fin.code == 75 && operation == OperationGsec::Ajout && !Contient(fin.sortie, CompteEnDouble))
+            return fin.code;
         if (fin.code == 75 && refus)
             return *refus;
         if (fin.code == 1 && Contient(fin.sortie, "unable to open database"))

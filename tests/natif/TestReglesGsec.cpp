@@ -73,7 +73,13 @@ TEST(ReglesGsec, LaRegleParGeneration)
         {G3, Ajout, 1, {"unable to open database"}, 1},
         // 2.0 to 2.5: 75 is a refusal of the operation, 1 with the login message a refused login.
         {G2, Ajout, 0, {}, 0},
-        {G2, Ajout, 75, {"An error occurred while attempting to add the user."}, 19},
+        // An addition's 75 is an existing account only with the server's duplicate words (2.1.7,
+        // 2.5.9); any other refusal keeps its own code.
+        {G2, Ajout, 75, {"An error occurred while attempting to add the user.",
+                         "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"RDB$USERS\""}, 19},
+        {G2, Ajout, 75, {"An error occurred while attempting to add the user.",
+                         "no permission for insert/write access to TABLE USERS"}, 75},
+        {G2, Ajout, 75, {"An error occurred while attempting to add the user."}, 75},
         {G2, Modif, 75, {"An error occurred while attempting to modify the user."}, 20},
         {G2, Ajout, 15, {"unable to open database"}, 15},
         {G2, Ajout, 1, {Refus, "UNABLE TO OPEN DATABASE"}, 15},
@@ -230,13 +236,14 @@ TEST(ReglesGsec, LeJournalDeLaFin)
 {
     Journal journal;
     FauxSuivi suivi(journal);
-    const FinOutil fin{75, {"An error occurred while attempting to add the user.", "", " ", "Problematic key"}};
+    const FinOutil fin{75, {"An error occurred while attempting to add the user.", "", " ",
+                            "violation of PRIMARY or UNIQUE KEY constraint"}};
     EXPECT_EQ(JournaliserFin(suivi, G2, Ajout, fin), 19u);
     EXPECT_EQ(journal.evenements,
               (std::vector<std::string>{"> Résultat de la commande",
                                         ">   -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
                                         ">   gsec : An error occurred while attempting to add the user.",
-                                        ">   gsec : Problematic key"}));
+                                        ">   gsec : violation of PRIMARY or UNIQUE KEY constraint"}));
     journal.evenements.clear();
     EXPECT_EQ(JournaliserFin(suivi, G15, Modif, FinOutil{0, {}}), 0u);
     EXPECT_EQ(journal.evenements,
