@@ -85,8 +85,9 @@ std::string TexteUsage()
            "/remplacer : si TALV existe déjà (code 19), lui donne le mot de passe de cette configuration "
            "(ni avec /verifier, ni avec /supprimer).\r\n"
            "/entree : lit les réglages sur l'entrée standard, une ligne MotDePasseAdministrateur=VALEUR "
-           "et/ou MotDePasseCompte=VALEUR (UTF-8) ; un réglage absent est lu dans le Gestionnaire "
-           "d'identification.\r\n"
+           "et/ou MotDePasseCompte=VALEUR (UTF-8), jusqu'à ceux que l'opération attend (/verifier : "
+           "MotDePasseCompte ; /supprimer : MotDePasseAdministrateur) ; un réglage absent est lu dans le "
+           "Gestionnaire d'identification.\r\n"
            "/? : affiche cette aide.\r\n"
            "\r\n"
            "Codes de sortie :\r\n"
@@ -105,7 +106,8 @@ std::string TexteUsage()
            "1005 : gsec ne s'est pas terminé en 5 minutes\r\n"
            "1006 : erreur inattendue (son texte est dans le journal)\r\n"
            "1007 : le journal ne peut pas être ouvert (rien n'est exécuté) ou écrit\r\n"
-           "1008 : entrée standard illisible, rien n'est exécuté\r\n"
+           "1008 : entrée standard illisible (une ligne fausse, dite dès qu'elle est lue, ou pas de fin en 30 s "
+           "sans les réglages que l'opération attend), rien n'est exécuté\r\n"
            "1009 : une valeur que gsec recevrait changée (une espace pour Firebird 1.5 à 2.5, un caractère hors de "
            "la page de code ANSI), rien n'est exécuté\r\n"
            "1010 : TALV ne se connecte pas avec le mot de passe de la configuration (créé ou modifié ; "
@@ -115,5 +117,10 @@ std::string TexteUsage()
            "1012 : le serveur Firebird ne répond pas sur son port (service arrêté, ou qui démarre encore après "
            "une minute), ou a cessé de répondre pendant l'opération : réessayez plus tard\r\n"
            "1013 : la base d'exemple employee de Firebird est absente, et les étapes pour les clients antérieurs "
-           "à Firebird 3 en ont besoin\r\n";
+           "à Firebird 3 en ont besoin\r\n"
+           "1014 : le dossier client des clients antérieurs à Firebird 3 contient ce que le programme n'y a pas "
+           "écrit : rien n'est lancé avec lui\r\n"
+           "\r\n"
+           "Cette aide s'affiche dans une boîte seulement devant un bureau visible, la sortie standard non "
+           "redirigée ; ailleurs, elle va sur la sortie standard.\r\n";
 }
