@@ -275,3 +275,22 @@ TEST(Serveur, UnServeurQuiCesseDeRepondreDonne1012)
         EXPECT_EQ(plateforme.lances.size(), c.fins.size()) << "un outil a été lancé après";
     }
 }
+
+// Each probe of a server that drops SYNs takes its whole delay: the wait for a starting service
+// still ends with the minute it announces, by the clock, probes included.
+TEST(Serveur, LAttenteTientDansSaMinuteSondesComprises)
+{
+    Journal journal;
+    FaussePlateforme plateforme(journal);
+    FauxSuivi suivi(journal);
+    Installation(plateforme);
+    plateforme.portsSourds = {3050};
+    plateforme.dureeSonde = 2000ms;
+    plateforme.services = {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}};
+    EXPECT_EQ(VerificationSansSurveillance(plateforme, suivi), 1012u);
+    // The first probe, then naps of a second each followed by a probe of 2 s.
+    EXPECT_LE(plateforme.horloge, 2000ms + 60s + 200ms);
+    EXPECT_GE(plateforme.horloge, 2000ms + 60s);
+    EXPECT_EQ(plateforme.sommes, 20u);
+    EXPECT_EQ(plateforme.lancements, 0u);
+}
