@@ -9,6 +9,7 @@ add_executable(tests_natifs
     tests/natif/TestSansSurveillance.cpp
     tests/natif/TestReglesGsec.cpp
     tests/natif/TestCycleDeVie.cpp
+    tests/natif/TestClientFirebird.cpp
     tests/natif/TestEntree.cpp
     tests/natif/TestFirebirdConf.cpp
     tests/natif/TestServeur.cpp
@@ -48,7 +49,7 @@ if(CLANGXX)
         CMAKE_ARGS "-DCMAKE_CXX_COMPILER=${CLANGXX}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON)
-    foreach(cible Options Entree Parametres Verdict Securite FirebirdConf)
+    foreach(cible Options Entree Parametres Verdict Securite FirebirdConf Reponse)
         set(corpus "${CMAKE_BINARY_DIR}/fuzz/corpus/${cible}")
         set(trouvailles "${CMAKE_BINARY_DIR}/fuzz/trouvailles/${cible}")
         add_test(NAME fuzz.${cible}

@@ -21,6 +21,7 @@ endfunction()
 add_library(plateforme_windows STATIC
     provisioning/Plateforme_win.cpp
     provisioning/Outils_win.cpp
+    provisioning/Client_win.cpp
     provisioning/Dossier_win.cpp
     provisioning/Serveur_win.cpp
     provisioning/Texte_win.cpp

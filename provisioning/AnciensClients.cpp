@@ -7,6 +7,9 @@ namespace {
 
 // Every security database Firebird ships holds a legacy SYSDBA with this password, well known.
 constexpr const char* MotDePasseSysdbaParDefaut = "masterkey";
+// How an old client logs in, for the client library's attachment: Legacy_Auth, and no wire
+// encryption, which they lack.
+constexpr const char* ReglagesAnciensClients = "AuthClient = Legacy_Auth\nWireCrypt = Disabled";
 
 // gsec's -display of this user, as an old client logs in, its password in gsec's environment.
 Lancement LancementAncien(const Execution& e, const char* utilisateur, const std::string& motDePasse)
@@ -49,15 +52,42 @@ std::optional<unsigned long> PreparerDossierClient(Execution& e, DossierClient& 
     return std::nullopt;
 }
 
+// The login of this user as an old client, started: gsec with a client root of the program's
+// own, or the client library with the old clients' settings. Nothing when it started; otherwise
+// the system's message, or the exit code of why it could not (the log says why).
+struct DepartAncien {
+    std::optional<std::string> erreur;
+    std::optional<unsigned long> code;
+};
+DepartAncien LancerAncien(Execution& e, DossierClient& dossier, const char* utilisateur, const std::string& motDePasse,
+                          Nature nature)
+{
+    if (e.sansGsec) {
+        AppelClient appel;
+        if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse, ReglagesAnciensClients))
+            return {std::nullopt, CodeValeurRefusee};
+        const EffaceurSecret effaceur{appel.attache};
+        e.outil = "fbclient";
+        return {e.plateforme.Appeler(appel), std::nullopt};
+    }
+    Lancement lancement = LancementAncien(e, utilisateur, motDePasse);
+    const EffaceurSecret effaceur{lancement.iscPassword};
+    if (const std::optional<unsigned long> code = PreparerDossierClient(e, dossier, lancement, nature))
+        return {std::nullopt, code};
+    e.outil = "gsec";
+    return {e.plateforme.Lancer(lancement), std::nullopt};
+}
+
 // A warning only: nothing is changed, and a try that fails, or does not end, is no failure.
 // Returns the exit code of why the run stops (the operator quit meanwhile), or 0.
 unsigned long AvertirSysdbaParDefaut(Execution& e)
 {
-    Lancement lancement = LancementAncien(e, UtilisateurParDefaut, MotDePasseSysdbaParDefaut);
     DossierClient dossier(e.plateforme);
-    if (const std::optional<unsigned long> code = PreparerDossierClient(e, dossier, lancement, Nature::Verification))
-        return *code;
-    if (e.plateforme.Lancer(lancement)) {
+    const DepartAncien depart = LancerAncien(e, dossier, UtilisateurParDefaut, MotDePasseSysdbaParDefaut,
+                                             Nature::Verification);
+    if (depart.code)
+        return *depart.code == CodeValeurRefusee ? 0 : *depart.code;
+    if (depart.erreur) {
         FermerDossierClient(e, dossier);
         return 0;
     }
@@ -69,24 +99,42 @@ unsigned long AvertirSysdbaParDefaut(Execution& e)
     return attente.genre == Attente::Genre::Abandonnee ? CodeOutilSansFin : 0;
 }
 
-// The server's isql on the legacy user manager, the administrator in its environment and the
-// statement on its standard input.
-Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature)
+// A statement on the legacy user manager, as the administrator, through the example database:
+// by the server's isql, the administrator in its environment and the statement on its standard
+// input; or, without isql, by the client library. A count keeps its number.
+Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature, bool compter = false)
 {
+    if (e.sansIsql) {
+        AppelClient appel;
+        if (!PreparerAppel(e, appel, AppelClient::Genre::Base, e.identification.utilisateur, e.identification.motDePasse))
+            return {std::nullopt, CodeValeurRefusee};
+        e.plateforme.EnAnsi(instruction, appel.instruction);
+        appel.compter = compter;
+        if (const std::optional<unsigned long> echec = Appeler(e, appel, nature))
+            return {std::nullopt, *echec};
+        return Attendre(e, nature);
+    }
     Lancement lancement = LancementOutil(e, CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse);
     lancement.iscUser = e.identification.utilisateur;
-    lancement.entree = instruction;
+    // Sized once and filled in place: the statement may hold the account's password.
+    lancement.entree.reserve(instruction.size() + 32);
+    if (compter)
+        lancement.entree += "SET LIST ON;\n";
+    lancement.entree += instruction;
+    lancement.entree += ";\n";
     return Executer(e, lancement, nature);
 }
 
-// isql could not open Firebird's example database: said plainly, with what the operator can do.
+// The example database could not be opened: said plainly, with what the operator can do.
 bool BaseExempleAbsente(Execution& e, const FinOutil& fin)
 {
     if (fin.code == 0 || !BaseInaccessible(fin))
         return false;
-    e.suivi.Ajouter("  -- La base d'exemple employee de Firebird est absente : isql s'y connecte pour gérer TALV dans "
-                    "Legacy_UserManager. Réinstallez-la avec les outils de développement et d'administration de "
-                    "Firebird, ou faites pointer l'alias employee de databases.conf vers une base existante");
+    e.suivi.Ajouter("  -- La base d'exemple employee de Firebird est absente : " +
+                    std::string(fin.client ? "la bibliothèque cliente" : "isql") +
+                    " s'y connecte pour gérer TALV dans Legacy_UserManager. Réinstallez-la avec les outils de "
+                    "développement et d'administration de Firebird, ou faites pointer l'alias employee de "
+                    "databases.conf vers une base existante");
     AjouterLignesOutil(e.suivi, fin, "isql");
     return true;
 }
@@ -151,11 +199,16 @@ unsigned long CodeSansGestionnaireLegacy(Execution& e)
 Preuve ProuverConnexionAncienne(Execution& e)
 {
     e.suivi.Ajouter("Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3");
-    Lancement lancement = LancementAncien(e, NomCompte, e.motDePasseCompte);
     DossierClient dossier(e.plateforme);
-    if (const std::optional<unsigned long> code = PreparerDossierClient(e, dossier, lancement, Nature::Verification))
-        return {Preuve::Genre::Echec, *code};
-    const Issue issue = Executer(e, lancement, Nature::Verification);
+    const DepartAncien depart = LancerAncien(e, dossier, NomCompte, e.motDePasseCompte, Nature::Verification);
+    if (depart.code)
+        return {Preuve::Genre::Echec, *depart.code};
+    if (depart.erreur) {
+        DireLancementImpossible(e, Nature::Verification, *depart.erreur);
+        FermerDossierClient(e, dossier);
+        return {Preuve::Genre::Echec, CodeLancementImpossible};
+    }
+    const Issue issue = Attendre(e, Nature::Verification);
     FermerDossierClient(e, dossier);
     if (!issue)
         return {Preuve::Genre::Echec, issue.code};
@@ -209,7 +262,7 @@ unsigned long SupprimerDansLegacy(Execution& e)
     }
 
     e.suivi.Ajouter("Vérification de la suppression de l'utilisateur TALV dans Legacy_UserManager");
-    issue = ExecuterIsql(e, InstructionCompteLegacy(NomCompte), Nature::Verification);
+    issue = ExecuterIsql(e, InstructionCompteLegacy(NomCompte), Nature::Verification, true);
     if (!issue)
         return issue.code;
     const std::optional<unsigned long> reste = NombreReste(*issue);

@@ -95,12 +95,12 @@ std::string InstructionLegacy(OperationGsec operation, const std::string& compte
         }
         resultat += '\'';
     }
-    resultat += " USING PLUGIN Legacy_UserManager;\n";
+    resultat += " USING PLUGIN Legacy_UserManager";
     return resultat;
 }
 
 std::string InstructionCompteLegacy(const std::string& compte)
 {
-    return "SET LIST ON;\nSELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = '" + compte +
-           "' AND SEC$PLUGIN = 'Legacy_UserManager';\n";
+    return "SELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = '" + compte +
+           "' AND SEC$PLUGIN = 'Legacy_UserManager'";
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ClientFirebird.h"
 #include "Installation.h"
 #include "Serveur.h"
 
@@ -135,11 +136,47 @@ Issue Executer(Execution& e, Lancement& lancement, Nature nature)
     return Attendre(e, nature);
 }
 
+std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature nature)
+{
+    const EffaceurSecret effaceurAttache{appel.attache};
+    const EffaceurSecret effaceurAction{appel.action};
+    const EffaceurSecret effaceurInstruction{appel.instruction};
+    e.outil = "fbclient";
+    if (const std::optional<std::string> erreur = e.plateforme.Appeler(appel)) {
+        DireLancementImpossible(e, nature, *erreur);
+        return CodeLancementImpossible;
+    }
+    return std::nullopt;
+}
+
+bool PreparerAppel(Execution& e, AppelClient& appel, AppelClient::Genre genre, const std::string& utilisateur,
+                   const std::string& motDePasse, const std::string& reglages)
+{
+    // In the ANSI code page, as gsec and isql would send them.
+    std::string nom;
+    std::string secret;
+    const EffaceurSecret effaceur{secret};
+    e.plateforme.EnAnsi(utilisateur, nom);
+    e.plateforme.EnAnsi(motDePasse, secret);
+    std::optional<std::string> bloc = BlocAttache(genre, nom, secret, reglages);
+    if (!bloc) {
+        e.suivi.Ajouter("  -- Nom d'utilisateur ou mot de passe refusé : plus de 255 octets, ce que la bibliothèque "
+                        "cliente ne transmet pas");
+        return false;
+    }
+    appel.genre = genre;
+    appel.connexion = std::string(HoteLocal) + "/" + std::to_string(e.port) + ":" +
+                      (genre == AppelClient::Genre::Service ? "service_mgr" : "employee");
+    Prendre(bloc, appel.attache);
+    return true;
+}
+
 std::optional<std::string> RefusAvantLancement(Execution& e, const std::string& utilisateur,
                                                const std::string& motDePasse, OperationGsec operation)
 {
     const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
-    if (avecPw && CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos)
+    if (avecPw && !e.sansGsec && CoupeMotDePasseALEspace(e.generation) &&
+        e.motDePasseCompte.find(' ') != std::string::npos)
         return "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le "
                "couperait";
     // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
@@ -162,6 +199,22 @@ std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisa
     if (const std::optional<std::string> refus = RefusAvantLancement(e, utilisateur, motDePasse, operation)) {
         e.suivi.Ajouter(*refus);
         return CodeValeurRefusee;
+    }
+    if (e.sansGsec) {
+        // gsec's step through the services API: the same action on the account, as this user.
+        AppelClient appel;
+        if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse))
+            return CodeValeurRefusee;
+        std::string compte;
+        std::string secret;
+        const EffaceurSecret effaceur{secret};
+        e.plateforme.EnAnsi(NomCompte, compte);
+        e.plateforme.EnAnsi(e.motDePasseCompte, secret);
+        std::string action = BlocAction(operation, compte, secret);
+        const EffaceurSecret effaceurAction{action};
+        appel.action = action;
+        appel.lireUtilisateurs = operation == OperationGsec::Verification;
+        return Appeler(e, appel, nature);
     }
     const Identification qui{utilisateur, ""};
     Lancement lancement = LancementOutil(
@@ -211,7 +264,7 @@ void AjouterLignesOutil(Suivi& suivi, const FinOutil& fin, const char* outil)
 {
     for (const std::string& ligne : fin.sortie) {
         if (!LigneBlanche(ligne))
-            suivi.Ajouter("  " + std::string(outil) + " : " + ligne);
+            suivi.Ajouter("  " + std::string(fin.client ? "fbclient" : outil) + " : " + ligne);
     }
 }
 

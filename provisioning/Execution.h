@@ -70,7 +70,11 @@ struct Execution {
     ReglagesClient client;
     Identification identification;
     std::string motDePasseCompte;
-    std::string outil;  // the last tool launched, as its lines are named: gsec or isql
+    std::string outil;  // the last tool launched, as its lines are named: gsec, isql or fbclient
+    // The installation lacks the tool: its steps go through the installation's client library.
+    bool sansGsec = false;
+    bool sansIsql = false;
+    unsigned port = 0;  // where the server answered
 };
 
 // No setting given on standard input: the window, and the unattended mode without /entree.
@@ -110,6 +114,14 @@ void DireLancementImpossible(Execution& e, Nature nature, const std::string& pou
 Issue Attendre(Execution& e, Nature nature);
 // Launches the tool and waits for its end.
 Issue Executer(Execution& e, Lancement& lancement, Nature nature);
+// Starts the call through the client library, its blocks wiped once it has started; nothing when
+// it started, otherwise the exit code (1004), the log saying why.
+std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature nature);
+// The call to the server's service manager, or to its example database, as this user, into
+// appel; false when a value does not fit in the attachment's block (the log says so). Filled in
+// place and never moved: a short block's move would leave the password behind.
+bool PreparerAppel(Execution& e, AppelClient& appel, AppelClient::Genre genre, const std::string& utilisateur,
+                   const std::string& motDePasse, const std::string& reglages = "");
 // gsec on the account as this user, the password only in its environment, once every value is
 // known to reach it as it is: launched, or the exit code of why not (1009, 1004).
 std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,

@@ -243,6 +243,8 @@ std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::millisecon
 
 std::optional<FinOutil> PlateformeWindows::RecevoirFin()
 {
+    if (appel_)
+        return FinAppel();
     RecueillirSortie();
     DWORD code = 0;
     const bool lu = processus_.get() && GetExitCodeProcess(processus_.get(), &code) && code != STILL_ACTIVE;

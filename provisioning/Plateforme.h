@@ -25,10 +25,36 @@ struct VersionProgramme {
     unsigned mineure = 0;
 };
 
+// What the installation's client library answered a call: the status vector's error codes in
+// order (none: it succeeded), and the service's answer or the statement's count.
+struct ReponseClient {
+    std::vector<long> erreurs;
+    std::string donnees;
+};
+
 // How the launched tool ended: its exit code and the lines it printed, when they were captured.
+// A call to the client library ends the same way: code 0, or 1 for a failure, Firebird's words
+// as its lines, and its status.
 struct FinOutil {
     unsigned long code = 0;
     std::vector<std::string> sortie;
+    std::optional<ReponseClient> client;
+};
+
+// A call to the installation's client library, made on a thread of its own and awaited as a tool
+// is. Service: the service manager attached with the block, the action started when there is one,
+// the users' answer kept when asked. Base: the database attached, the statement run in a
+// transaction of its own; a count's number kept when asked. The blocks hold the passwords: they
+// are wiped once the call has started.
+struct AppelClient {
+    enum class Genre { Service, Base };
+    Genre genre = Genre::Service;
+    std::string connexion;   // localhost/port:service_mgr, localhost/port:employee
+    std::string attache;     // the attachment's parameter block
+    std::string action;      // Service: the action's block, empty for the login alone
+    bool lireUtilisateurs = false;
+    std::string instruction;  // Base: one statement
+    bool compter = false;
 };
 
 // A tool to start: its command line, and what it gets in its own environment and on its standard
@@ -104,6 +130,19 @@ public:
     // FIREBIRD_MSG only when given) in its own environment, whatever this process's holds, and the
     // input on its standard input; returns the system's message when it could not.
     virtual std::optional<std::string> Lancer(const Lancement& lancement) = 0;
+    // Loads the installation's client library from that full path, its own DLLs from its folder
+    // only, with the installation as its root; the system's message when it cannot. Never
+    // unloaded: a call given up may still run.
+    virtual std::optional<std::string> ChargerClient(const std::string& chemin, const std::string& racine) = 0;
+    // Starts the call through the library loaded, awaited by AttendreOutil; the system's message
+    // when it could not start.
+    virtual std::optional<std::string> Appeler(const AppelClient& appel) = 0;
+    // Whether a file is there.
+    virtual bool Existe(const std::string& chemin) = 0;
+    // This program is a 32-bit one: on a 64-bit installation, its client library lies in WOW64.
+    virtual bool Programme32Bits() = 0;
+    // The text in the ANSI code page, as gsec's narrow main receives it, into cible.
+    virtual void EnAnsi(const std::string& texte, std::string& cible) = 0;
     // A recorded secret setting.
     virtual LectureReglage LireReglage(const std::string& nom) = 0;
     // Asks the operator for a setting's password, for this run only, the user name shown and

@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "Plateforme.h"
+
+struct ClientCharge;
+struct AppelEnCours;
 
 // Owns one kernel handle and closes it on every path.
 class Handle {
@@ -58,6 +62,11 @@ public:
     std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string& dossier) override;
     bool Supprimer(const std::string& chemin) override;
     std::optional<std::string> Lancer(const Lancement& lancement) override;
+    std::optional<std::string> ChargerClient(const std::string& chemin, const std::string& racine) override;
+    std::optional<std::string> Appeler(const AppelClient& appel) override;
+    bool Existe(const std::string& chemin) override;
+    bool Programme32Bits() override;
+    void EnAnsi(const std::string& texte, std::string& cible) override;
     LectureReglage LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
@@ -75,7 +84,8 @@ public:
         fenetre_ = fenetre;
         titre_ = std::move(titre);
     }
-    // The tool started by the last launch, while it is awaited; null when there is none.
+    // The tool started by the last launch, or the thread of the last call to the client library,
+    // while it is awaited; null when there is none.
     HANDLE ProcessusAttendu() const { return processus_.get(); }
     // Takes what the awaited tool has written so far, without waiting: a tool that writes
     // much never blocks on a full pipe.
@@ -88,13 +98,19 @@ public:
         processus_.reinitialiser();
         sortieOutil_.reinitialiser();
         octetsOutil_.clear();
+        appel_.reset();
     }
 
 private:
+    // The awaited call's end, once its thread has ended, the call let go.
+    std::optional<FinOutil> FinAppel();
+
     Mode mode_;
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;
     Handle sortieOutil_;  // the read end of the tool's output
     std::string octetsOutil_;
+    std::shared_ptr<ClientCharge> client_;
+    std::shared_ptr<AppelEnCours> appel_;  // shared with its thread, which may outlive the wait
 };

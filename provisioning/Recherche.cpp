@@ -1,5 +1,6 @@
 #include "Recherche.h"
 
+#include "ClientFirebird.h"
 #include "Installation.h"
 #include "Serveur.h"
 
@@ -37,6 +38,39 @@ void LireReglagesServeur(Execution& e)
                                           : "  -- Le serveur n'admet que les clients de Firebird 3 et plus");
 }
 
+// The installation's client library loaded: nothing, or the exit code of why not (1004).
+std::optional<unsigned long> ChargerClient(Execution& e, const char* outil)
+{
+    // The 5.0 client refuses Firebird 1.5's server, and one of those refusals stopped it (measured).
+    if (e.generation == Generation::Firebird15) {
+        e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation, et la bibliothèque cliente ne "
+                        "gère pas les utilisateurs de Firebird 1.5 : rien n'est lancé");
+        return CodeLancementImpossible;
+    }
+    const std::string chemin = CheminClient(e.plateforme, e.repertoire, e.fichier);
+    e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : sa bibliothèque cliente " + chemin +
+                    " est employée à sa place");
+    if (const std::optional<std::string> erreur = e.plateforme.ChargerClient(chemin, e.repertoire)) {
+        e.suivi.Ajouter("  -- Impossible de charger la bibliothèque cliente : " + *erreur);
+        return CodeLancementImpossible;
+    }
+    return std::nullopt;
+}
+
+// Where gsec.exe, or isql.exe for the steps that need it, is absent, the installation's client
+// library does their steps: nothing, or the exit code of why it cannot.
+std::optional<unsigned long> ChoisirVoie(Execution& e)
+{
+    e.sansGsec = !e.plateforme.Existe(CheminGsec(e.repertoire, e.fichier));
+    const bool isqlNecessaire = e.anciensClientsAdmis && e.placeLegacy == PlaceGestionnaireLegacy::Suivant;
+    e.sansIsql = isqlNecessaire && !e.plateforme.Existe(CheminIsql(e.repertoire));
+    if (e.sansGsec)
+        return ChargerClient(e, "gsec.exe");
+    if (e.sansIsql)
+        return ChargerClient(e, "isql.exe");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<unsigned long> Rechercher(Execution& e)
@@ -59,5 +93,7 @@ std::optional<unsigned long> Rechercher(Execution& e)
     e.suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
     LireGeneration(e);
     LireReglagesServeur(e);
+    if (const std::optional<unsigned long> code = ChoisirVoie(e))
+        return code;
     return JoindreServeur(e);
 }

@@ -1,5 +1,7 @@
 #include "ReglesGsec.h"
 
+#include "ClientFirebird.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -91,6 +93,8 @@ Generation GenerationGsec(const std::optional<VersionProgramme>& version, const 
 
 unsigned long CodeVerdict(Generation generation, OperationGsec operation, const FinOutil& fin)
 {
+    if (fin.client)
+        return CodeClient(operation, *fin.client);
     const std::optional<unsigned long> refus = CodeRefus(operation);
     switch (generation) {
     case Generation::Firebird3:
@@ -127,6 +131,10 @@ unsigned long CodeVerdict(Generation generation, OperationGsec operation, const 
 
 bool LigneDuCompte(const FinOutil& fin, const std::string& compte)
 {
+    if (fin.client) {
+        const std::optional<std::vector<std::string>> utilisateurs = UtilisateursDeLaReponse(fin.client->donnees);
+        return utilisateurs && std::find(utilisateurs->begin(), utilisateurs->end(), compte) != utilisateurs->end();
+    }
     const std::string debut = compte + " ";
     return std::any_of(fin.sortie.begin(), fin.sortie.end(),
                        [&](const std::string& ligne) { return ligne.compare(0, debut.size(), debut) == 0; });
@@ -155,15 +163,18 @@ bool CompteIntrouvable(const FinOutil& fin)
 
 VerdictConnexion LireConnexionAncienne(const FinOutil& fin)
 {
-    if (fin.code == 0)
+    const unsigned long code = fin.client ? CodeClient(OperationGsec::Verification, *fin.client) : fin.code;
+    if (code == 0)
         return {VerdictConnexion::Genre::Etablie, 0};
-    if (fin.code == CodeIdentificationRefusee)
-        return {VerdictConnexion::Genre::Refusee, fin.code};
-    return {VerdictConnexion::Genre::Indeterminee, fin.code};
+    if (code == CodeIdentificationRefusee)
+        return {VerdictConnexion::Genre::Refusee, code};
+    return {VerdictConnexion::Genre::Indeterminee, code};
 }
 
 unsigned long CodeIsql(OperationGsec operation, const FinOutil& fin)
 {
+    if (fin.client)
+        return CodeClient(operation, *fin.client);
     if (fin.code == 0)
         return 0;
     if (Contient(fin.sortie, "Your user name and password are not defined"))
@@ -188,7 +199,9 @@ bool BaseInaccessible(const FinOutil& fin)
 
 std::optional<unsigned long> NombreReste(const FinOutil& fin)
 {
-    for (const std::string& ligne : fin.sortie) {
+    // The library's count is the number alone.
+    const std::vector<std::string> lignes = fin.client ? std::vector<std::string>{"RESTE " + fin.client->donnees} : fin.sortie;
+    for (const std::string& ligne : lignes) {
         if (ligne.compare(0, 6, "RESTE ") != 0)
             continue;
         const size_t debut = ligne.find_first_not_of(' ', 6);

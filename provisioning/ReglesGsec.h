@@ -8,6 +8,7 @@
 
 // What the program knows of gsec, generation by generation: how it ends, what it prints, and
 // what it does to the values it is given. Measured on the real servers of every generation.
+// Where the client library did the step instead, each rule reads the library's status.
 
 // gsec's generations, each with its own exit codes: 1.5 exits 0 whatever happens, 2.0 to 2.5
 // exit 75 for any operation the server refuses, 3.0 and later give their message number.

@@ -121,6 +121,7 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
                         " (RemoteServiceName de firebird.conf) n'est pas dans le fichier services de Windows");
         return CodeServeurInjoignable;
     }
+    e.port = *port;
     const std::optional<bool> repond = Sonder(e, *port, DelaiSonde);
     if (!repond)
         return CodeServeurInjoignable;

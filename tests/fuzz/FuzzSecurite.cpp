@@ -20,6 +20,11 @@ public:
     std::optional<std::vector<EntreeDossier>> ListerDossier(const std::string&) override { return std::nullopt; }
     bool Supprimer(const std::string&) override { return false; }
     std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
+    std::optional<std::string> ChargerClient(const std::string&, const std::string&) override { return "aucun"; }
+    std::optional<std::string> Appeler(const AppelClient&) override { return "aucun"; }
+    bool Existe(const std::string&) override { return true; }
+    bool Programme32Bits() override { return false; }
+    void EnAnsi(const std::string& texte, std::string& cible) override { cible = texte; }
     LectureReglage LireReglage(const std::string&) override { return {}; }
     std::optional<std::string> DemanderReglage(const std::string&, const std::string&, const std::string&) override
     {

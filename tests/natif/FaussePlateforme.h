@@ -109,6 +109,38 @@ public:
         ++lancements;
         return std::nullopt;
     }
+    // The files that are not there, of those asked for one by one (gsec.exe, isql.exe,
+    // WOW64\fbclient.dll): read only to choose a route, not journaled.
+    std::set<std::string> absents;
+    bool Existe(const std::string& chemin) override { return !absents.contains(chemin); }
+    bool trenteDeuxBits = false;
+    bool Programme32Bits() override { return trenteDeuxBits; }
+    void EnAnsi(const std::string& texte, std::string& cible) override { cible = texte; }
+    // The client library: whether it loads, and each call whole, its blocks shown as readable text.
+    std::optional<std::string> erreurClient;
+    std::optional<std::string> ChargerClient(const std::string& chemin, const std::string& racine) override
+    {
+        journal_.evenements.push_back("charger " + chemin + " racine " + racine);
+        return erreurClient;
+    }
+    std::vector<AppelClient> appels;
+    std::optional<std::string> Appeler(const AppelClient& a) override
+    {
+        journal_.evenements.push_back("appeler " + a.connexion + " | " + Lisible(a.attache) +
+                                      (a.action.empty() ? "" : " | action " + Lisible(a.action)) +
+                                      (a.instruction.empty() ? "" : " | " + a.instruction) +
+                                      (a.lireUtilisateurs ? " | utilisateurs" : "") + (a.compter ? " | compter" : ""));
+        appels.push_back(a);
+        return std::nullopt;
+    }
+    // A block's bytes: printable ones as they are, the others as their number in brackets.
+    static std::string Lisible(const std::string& bloc)
+    {
+        std::string texte;
+        for (unsigned char c : bloc)
+            texte += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "[" + std::to_string(c) + "]";
+        return texte;
+    }
     // The private folders as they stand, each entry with its kind; read and written only for the
     // old clients' root: not journaled. Entries planted in each new folder as it is made, and in
     // the last one while its tool runs, as another user would.

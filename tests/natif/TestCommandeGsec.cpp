@@ -56,14 +56,14 @@ TEST(CheminGsec, DispositionSelonLaGeneration)
 
 }  // namespace
 
-// The statement isql gets on its standard input: the password as SQL reads it back.
+// The statement on the legacy user manager: the password as SQL reads it back.
 TEST(CommandeIsql, LInstructionSurLeGestionnaireLegacy)
 {
     EXPECT_EQ(InstructionLegacy(OperationGsec::Ajout, "TALV", "a'b''c d"),
-              "CREATE USER TALV PASSWORD 'a''b''''c d' USING PLUGIN Legacy_UserManager;\n");
+              "CREATE USER TALV PASSWORD 'a''b''''c d' USING PLUGIN Legacy_UserManager");
     EXPECT_EQ(InstructionLegacy(OperationGsec::Modification, "TALV", "'"),
-              "ALTER USER TALV PASSWORD '''' USING PLUGIN Legacy_UserManager;\n");
+              "ALTER USER TALV PASSWORD '''' USING PLUGIN Legacy_UserManager");
     EXPECT_EQ(InstructionLegacy(OperationGsec::Suppression, "TALV", "ignoré"),
-              "DROP USER TALV USING PLUGIN Legacy_UserManager;\n");
+              "DROP USER TALV USING PLUGIN Legacy_UserManager");
     EXPECT_EQ(CheminIsql("C:\\FB\\"), "C:\\FB\\isql.exe");
 }

@@ -1,0 +1,156 @@
+#include "ClientFirebird.h"
+
+#include <algorithm>
+
+#include "Installation.h"
+
+namespace {
+
+// The blocks' tags, from Firebird's public header.
+constexpr char VersionDpb = 1;
+constexpr char VersionSpb = 2;
+constexpr char NomUtilisateur = 28;
+constexpr char MotDePasse = 29;
+constexpr char ReglagesDpb = 87;
+constexpr char ReglagesSpb = 123;
+constexpr char ActionAjout = 4;
+constexpr char ActionSuppression = 5;
+constexpr char ActionModification = 6;
+constexpr char ActionAffichage = 7;
+constexpr char SecNomUtilisateur = 7;
+constexpr char SecMotDePasse = 8;
+constexpr unsigned char ReponseUtilisateurs = 68;
+
+// An attachment's item: its tag, one byte of length, the value.
+bool AjouterCourt(std::string& bloc, char tag, const std::string& valeur)
+{
+    if (valeur.size() > 255)
+        return false;
+    bloc += tag;
+    bloc += static_cast<char>(valeur.size());
+    bloc += valeur;
+    return true;
+}
+
+// A service action's item: its tag, two bytes of length, low byte first, the value.
+void AjouterLong(std::string& bloc, char tag, const std::string& valeur)
+{
+    bloc += tag;
+    bloc += static_cast<char>(valeur.size() & 0xFF);
+    bloc += static_cast<char>((valeur.size() >> 8) & 0xFF);
+    bloc += valeur;
+}
+
+bool Parmi(const std::vector<long>& erreurs, std::initializer_list<long> codes)
+{
+    return std::any_of(erreurs.begin(), erreurs.end(),
+                       [&](long erreur) { return std::find(codes.begin(), codes.end(), erreur) != codes.end(); });
+}
+
+}  // namespace
+
+std::string CheminClient(Plateforme& plateforme, const std::string& repertoire, const std::string& fichierSecurite)
+{
+    if (fichierSecurite == "security.fdb" || fichierSecurite == "security2.fdb")
+        return JoindreChemin(repertoire, "bin\\fbclient.dll");
+    const std::string wow64 = JoindreChemin(repertoire, "WOW64\\fbclient.dll");
+    if (plateforme.Programme32Bits() && plateforme.Existe(wow64))
+        return wow64;
+    return JoindreChemin(repertoire, "fbclient.dll");
+}
+
+std::optional<std::string> BlocAttache(AppelClient::Genre genre, const std::string& utilisateur,
+                                       const std::string& motDePasse, const std::string& reglages)
+{
+    const bool service = genre == AppelClient::Genre::Service;
+    // Sized once and filled in place: no growing buffer leaves the password behind.
+    std::string bloc;
+    bloc.reserve(utilisateur.size() + motDePasse.size() + reglages.size() + 8);
+    if (service)
+        bloc += {VersionSpb, VersionSpb};
+    else
+        bloc += VersionDpb;
+    const bool tient = AjouterCourt(bloc, NomUtilisateur, utilisateur) && AjouterCourt(bloc, MotDePasse, motDePasse) &&
+                       (reglages.empty() || AjouterCourt(bloc, service ? ReglagesSpb : ReglagesDpb, reglages));
+    if (!tient) {
+        EffacerSecret(bloc);
+        return std::nullopt;
+    }
+    return bloc;
+}
+
+std::string BlocAction(OperationGsec operation, const std::string& compte, const std::string& motDePasse)
+{
+    const char actions[] = {ActionAjout, ActionModification, ActionAffichage, ActionSuppression};
+    std::string bloc;
+    bloc.reserve(compte.size() + motDePasse.size() + 8);
+    bloc += actions[static_cast<int>(operation)];
+    AjouterLong(bloc, SecNomUtilisateur, compte);
+    if (operation == OperationGsec::Ajout || operation == OperationGsec::Modification)
+        AjouterLong(bloc, SecMotDePasse, motDePasse);
+    return bloc;
+}
+
+unsigned long CodeClient(OperationGsec operation, const ReponseClient& reponse)
+{
+    using namespace StatutFirebird;
+    const std::vector<long>& erreurs = reponse.erreurs;
+    if (erreurs.empty())
+        return 0;
+    if (Parmi(erreurs, {IdentificationRefusee}))
+        return CodeIdentificationRefusee;
+    switch (operation) {
+    case OperationGsec::Ajout:
+        if (Parmi(erreurs, {CleEnDouble, ValeurEnDouble}))
+            return CodeCompteExistant;
+        break;
+    case OperationGsec::Modification:
+        if (Parmi(erreurs, {UtilisateurIntrouvable, EnregistrementIntrouvable}))
+            return CodeModificationRefusee;
+        break;
+    case OperationGsec::Suppression:
+        if (Parmi(erreurs, {UtilisateurIntrouvable, EnregistrementIntrouvable}))
+            return CodeSuppressionRefusee;
+        break;
+    case OperationGsec::Verification: break;
+    }
+    return 1;
+}
+
+std::optional<std::vector<std::string>> UtilisateursDeLaReponse(const std::string& donnees)
+{
+    const auto octet = [&](size_t i) { return static_cast<unsigned char>(donnees[i]); };
+    const auto longueur = [&](size_t i) { return static_cast<size_t>(octet(i) | (octet(i + 1) << 8)); };
+    if (donnees.size() < 3 || octet(0) != ReponseUtilisateurs)
+        return std::nullopt;
+    const size_t fin = 3 + longueur(1);
+    if (fin > donnees.size())
+        return std::nullopt;
+    std::vector<std::string> utilisateurs;
+    for (size_t i = 3; i < fin;) {
+        const unsigned char tag = octet(i++);
+        switch (tag) {
+        case 5:  // user and group numbers, the administrator's mark: four bytes
+        case 6:
+        case 13:
+            i += 4;
+            break;
+        case 7:  // the name, then first, middle and last names and the group's: counted texts
+        case 9:
+        case 10:
+        case 11:
+        case 12: {
+            if (i + 2 > fin || i + 2 + longueur(i) > fin)
+                return std::nullopt;
+            if (tag == SecNomUtilisateur)
+                utilisateurs.push_back(donnees.substr(i + 2, longueur(i)));
+            i += 2 + longueur(i);
+            break;
+        }
+        default: return std::nullopt;
+        }
+        if (i > fin)
+            return std::nullopt;
+    }
+    return utilisateurs;
+}

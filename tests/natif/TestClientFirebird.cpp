@@ -1,0 +1,358 @@
+// Where the installation lacks gsec.exe or isql.exe: their steps through the client library, with
+// the same lines and codes; its blocks, its status codes and the services' answer.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ClientFirebird.h"
+#include "FaussePlateforme.h"
+#include "SansSurveillance.h"
+
+namespace {
+
+using Lisible = std::string;
+Lisible L(const std::string& bloc)
+{
+    return FaussePlateforme::Lisible(bloc);
+}
+
+// The service's answer to a display of these users, as 5.0.4 and 2.5.9 send it (measured).
+std::string Reponse(const std::vector<std::string>& noms)
+{
+    std::string corps;
+    for (const std::string& nom : noms) {
+        corps += '\x07';
+        corps += static_cast<char>(nom.size());
+        corps += '\0';
+        corps += nom;
+        corps += std::string("\x0a\x00\x00\x0b\x00\x00\x0c\x00\x00\x05\x00\x00\x00\x00\x06\x00\x00\x00\x00", 19);
+    }
+    return std::string("D") + static_cast<char>(corps.size()) + '\0' + corps + '\x01';
+}
+
+FinOutil Reussi(const std::string& donnees = "")
+{
+    FinOutil fin;
+    fin.client = ReponseClient{{}, donnees};
+    return fin;
+}
+
+FinOutil Echoue(std::vector<long> erreurs, std::vector<std::string> mots)
+{
+    FinOutil fin{1, std::move(mots)};
+    fin.client = ReponseClient{std::move(erreurs), ""};
+    return fin;
+}
+
+const std::string Refus = "Your user name and password are not defined. Ask your database administrator to set up a "
+                          "Firebird login.";
+FinOutil Refuse()
+{
+    return Echoue({StatutFirebird::IdentificationRefusee}, {Refus});
+}
+FinOutil EnDouble()
+{
+    return Echoue({335544754, StatutFirebird::CleEnDouble, 335545072},
+                  {"An error occurred while attempting to add the user.",
+                   "violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\""});
+}
+
+// Printable bytes show as themselves: the settings' tags 87 and 123 as W and {, a length of 45 as -.
+TEST(ClientFirebird, BlocsDAttacheEtDAction)
+{
+    EXPECT_EQ(L(*BlocAttache(AppelClient::Genre::Service, "SYSDBA", "a b")), "[2][2][28][6]SYSDBA[29][3]a b");
+    EXPECT_EQ(L(*BlocAttache(AppelClient::Genre::Base, "TALV", "x", "WireCrypt = Disabled")),
+              "[1][28][4]TALV[29][1]xW[20]WireCrypt = Disabled");
+    EXPECT_EQ(L(*BlocAttache(AppelClient::Genre::Service, "TALV", "x", "AuthClient = Legacy_Auth")),
+              "[2][2][28][4]TALV[29][1]x{[24]AuthClient = Legacy_Auth");
+    // A block counts each value in one byte.
+    EXPECT_TRUE(BlocAttache(AppelClient::Genre::Service, "SYSDBA", std::string(255, 'x')));
+    EXPECT_FALSE(BlocAttache(AppelClient::Genre::Service, "SYSDBA", std::string(256, 'x')));
+
+    EXPECT_EQ(L(BlocAction(OperationGsec::Ajout, "TALV", "mdp")), "[4][7][4][0]TALV[8][3][0]mdp");
+    EXPECT_EQ(L(BlocAction(OperationGsec::Modification, "TALV", "mdp")), "[6][7][4][0]TALV[8][3][0]mdp");
+    EXPECT_EQ(L(BlocAction(OperationGsec::Suppression, "TALV", "mdp")), "[5][7][4][0]TALV");
+    EXPECT_EQ(L(BlocAction(OperationGsec::Verification, "TALV", "mdp")), "[7][7][4][0]TALV");
+    // Two bytes of length, low first.
+    EXPECT_EQ(BlocAction(OperationGsec::Ajout, "TALV", std::string(300, 'p')).substr(8, 3), std::string("\x08\x2c\x01", 3));
+}
+
+// The status vectors measured on 5.0.4, 2.5.9 and 2.1.7, through the services API and SQL.
+TEST(ClientFirebird, StatutsEnCodes)
+{
+    struct Cas {
+        OperationGsec operation;
+        std::vector<long> erreurs;
+        unsigned long code;
+    };
+    const Cas cas[] = {
+        {OperationGsec::Ajout, {}, 0},
+        {OperationGsec::Ajout, {335544472}, 15},
+        {OperationGsec::Ajout, {335544754, 335544665, 335545072}, 19},  // services, 5.0
+        {OperationGsec::Ajout, {335544754, 335544665, 335544382}, 19},  // services, 2.5
+        {OperationGsec::Ajout, {336723987, 335544665, 335545072}, 19},  // SQL on Legacy_UserManager
+        {OperationGsec::Ajout, {335545165}, 1},                        // no such user manager
+        {OperationGsec::Modification, {335544753}, 20},
+        {OperationGsec::Modification, {336723990}, 20},
+        {OperationGsec::Suppression, {335544753}, 23},
+        {OperationGsec::Suppression, {336723990}, 23},
+        {OperationGsec::Suppression, {335544472}, 15},
+        {OperationGsec::Verification, {335544753}, 1},
+        {OperationGsec::Verification, {335544721, 335544722}, 1},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(CodeClient(c.operation, ReponseClient{c.erreurs, ""}), c.code) << c.erreurs.front();
+}
+
+TEST(ClientFirebird, ReponseDesServices)
+{
+    EXPECT_EQ(UtilisateursDeLaReponse(Reponse({"TALV"})), std::vector<std::string>{"TALV"});
+    EXPECT_EQ(UtilisateursDeLaReponse(Reponse({"SYSDBA", "TALV"})), (std::vector<std::string>{"SYSDBA", "TALV"}));
+    EXPECT_EQ(UtilisateursDeLaReponse(std::string("D\0\0\x01", 4)), std::vector<std::string>{});
+    // Cut short, or not a display's answer: nothing is read.
+    const std::string un = Reponse({"TALV"});
+    EXPECT_FALSE(UtilisateursDeLaReponse(un.substr(0, 10)));
+    EXPECT_FALSE(UtilisateursDeLaReponse("\x3e" + un.substr(1)));
+    EXPECT_FALSE(UtilisateursDeLaReponse(""));
+    // A name that says it runs past the block.
+    std::string long_ = un;
+    long_[4] = 100;
+    EXPECT_FALSE(UtilisateursDeLaReponse(long_));
+}
+
+TEST(ClientFirebird, FichierDeLaBibliotheque)
+{
+    Journal journal;
+    FaussePlateforme p(journal);
+    EXPECT_EQ(CheminClient(p, "C:\\FB", "security2.fdb"), "C:\\FB\\bin\\fbclient.dll");
+    EXPECT_EQ(CheminClient(p, "C:\\FB", "security.fdb"), "C:\\FB\\bin\\fbclient.dll");
+    EXPECT_EQ(CheminClient(p, "C:\\FB\\", "security5.fdb"), "C:\\FB\\fbclient.dll");
+    p.trenteDeuxBits = true;
+    EXPECT_EQ(CheminClient(p, "C:\\FB", "security5.fdb"), "C:\\FB\\WOW64\\fbclient.dll");
+    // A 32-bit installation has none there: its root's is its own.
+    p.absents = {"C:\\FB\\WOW64\\fbclient.dll"};
+    EXPECT_EQ(CheminClient(p, "C:\\FB", "security5.fdb"), "C:\\FB\\fbclient.dll");
+}
+
+// The call's blocks, holding the passwords, are wiped once it has started.
+TEST(ClientFirebird, BlocsEffacesApresLAppel)
+{
+    Journal journal;
+    FaussePlateforme p(journal);
+    FauxSuivi suivi(journal);
+    ConduiteSansSurveillance conduite(p, false);
+    Execution e(p, conduite, suivi, AucunReglageDonne());
+    AppelClient appel;
+    appel.attache = *BlocAttache(AppelClient::Genre::Service, "SYSDBA", "motdepasse-administrateur");
+    appel.action = BlocAction(OperationGsec::Ajout, "TALV", "motdepasse-du-compte");
+    appel.instruction = "ALTER USER TALV PASSWORD 'motdepasse-du-compte'";
+    const std::string* blocs[] = {&appel.attache, &appel.action, &appel.instruction};
+    std::vector<std::pair<const char*, size_t>> octets;
+    for (const std::string* bloc : blocs)
+        octets.emplace_back(bloc->data(), bloc->size());
+    EXPECT_FALSE(Appeler(e, appel, Nature::Changement));
+    ASSERT_EQ(p.appels.size(), 1u);
+    EXPECT_NE(p.appels[0].attache.find("motdepasse-administrateur"), std::string::npos);
+    for (size_t i = 0; i < octets.size(); ++i) {
+        EXPECT_TRUE(blocs[i]->empty());
+        EXPECT_TRUE(std::all_of(octets[i].first, octets[i].first + octets[i].second, [](char c) { return c == 0; }));
+    }
+}
+
+struct Cas {
+    const char* nom;
+    enum class Operation { Creation, Verification, Suppression } operation;
+    std::function<void(FaussePlateforme&)> preparer;
+    unsigned long code;
+    // Calls and lines that must come, in this order, among the run's others.
+    std::vector<std::string> suite;
+};
+
+void PrintTo(const Cas& cas, std::ostream* os)
+{
+    *os << cas.nom;
+}
+
+const std::string Service = "appeler localhost/3050:service_mgr | ";
+const std::string Admin = Service + "[2][2][28][6]SYSDBA[29][9]masterkey";
+const std::string Compte = Service + "[2][2][28][4]TALV[29][7]SECRETS";
+const std::string Ajout = Admin + " | action [4][7][4][0]TALV[8][7][0]SECRETS";
+const std::string Modification = Admin + " | action [6][7][4][0]TALV[8][7][0]SECRETS";
+const std::string PreuveCompte = Compte + " | action [7][7][4][0]TALV | utilisateurs";
+const std::string Ancien = Compte + "{-AuthClient = Legacy_Auth[10]WireCrypt = Disabled";
+const std::string SansGsec =
+    ">   -- gsec.exe est absent de l'installation : sa bibliothèque cliente C:\\FB\\fbclient.dll est employée à sa place";
+const std::string Base = "appeler localhost/3050:employee | [1][28][6]SYSDBA[29][9]masterkey | ";
+
+void SansOutils(FaussePlateforme& p)
+{
+    p.absents = {"C:\\FB\\gsec.exe", "C:\\FB\\isql.exe"};
+}
+void Anciens(FaussePlateforme& p)
+{
+    p.textes["C:\\FB\\firebird.conf"] =
+        "AuthServer = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled\nUserManager = Srp, Legacy_UserManager\n";
+}
+
+std::vector<Cas> Tous()
+{
+    using O = Cas::Operation;
+    return {
+        {"creation", O::Creation,
+         [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({"TALV"}))}; }, 0,
+         {SansGsec, "charger C:\\FB\\fbclient.dll racine C:\\FB", Ajout, ">   -- Commande exécutée",
+          "> Fin de la configuration", ">   -- L'utilisateur TALV a été créé", PreuveCompte,
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+        // TALV there with another password: the question, then the services' modification.
+        {"remplacement", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             p.fins = {EnDouble(), Refuse(), Reussi(), Reussi(Reponse({"TALV"}))};
+         },
+         0,
+         {Ajout, ">   -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
+          ">   fbclient : violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"", PreuveCompte,
+          "> Remplacement du mot de passe de l'utilisateur TALV", Modification,
+          ">   -- Le mot de passe de l'utilisateur TALV a été remplacé", PreuveCompte,
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+        {"administrateur_refuse", O::Creation, [](FaussePlateforme& p) { SansOutils(p); p.fins = {Refuse()}; }, 15,
+         {Ajout, ">   -- Identification refusée (code 15)", ">   fbclient : " + Refus}},
+        {"serveur_arrete_entre_temps", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             p.fins = {Echoue({335544721, 335544722}, {"Unable to complete network request to host \"localhost\".",
+                                                        "Failed to establish a connection."})};
+         },
+         1012,
+         {Ajout, ">   -- Le serveur Firebird ne répond plus : rien n'a été changé",
+          ">   fbclient : Unable to complete network request to host \"localhost\"."}},
+        // Logged in, but its own display does not name it: nothing is proven.
+        {"verifier_sans_sa_ligne", O::Verification,
+         [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(Reponse({}))}; }, 1,
+         {PreuveCompte, ">   -- La vérification n'a pas pu être faite : la commande a échoué (code 1)"}},
+        {"verifier_refuse", O::Verification, [](FaussePlateforme& p) { SansOutils(p); p.fins = {Refuse()}; }, 1010,
+         {PreuveCompte,
+          ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration : il n'existe pas, ou il "
+          "a un autre mot de passe"}},
+        {"supprimer", O::Suppression,
+         [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({}))}; }, 0,
+         {Admin + " | action [5][7][4][0]TALV", ">   -- L'utilisateur TALV a été supprimé",
+          Admin + " | action [7][7][4][0]TALV | utilisateurs",
+          ">   -- L'utilisateur TALV n'est plus dans la base de sécurité"}},
+        {"supprimer_encore_liste", O::Suppression,
+         [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({"TALV"}))}; }, 23,
+         {">   -- L'utilisateur TALV est encore dans la base de sécurité"}},
+        {"supprimer_absent", O::Suppression,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             p.fins = {Echoue({335544753}, {"The user name specified was not found in the security database"}),
+                       Reussi(Reponse({}))};
+         },
+         0, {">   -- L'utilisateur TALV n'existe pas : rien à changer", ">   -- L'utilisateur TALV n'est plus dans la base de sécurité"}},
+        // Old clients: their login with their settings, the account made in Legacy_UserManager by
+        // SQL, no example database needed for the proofs.
+        {"anciens_clients", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             Anciens(p);
+             p.fins = {Reussi(), Reussi(Reponse({"TALV"})), Refuse(), Reussi(), Reussi(), Refuse()};
+         },
+         0,
+         {SansGsec, Ajout, PreuveCompte, Ancien,
+          "> Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3",
+          Base + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager",
+          ">   -- L'utilisateur TALV a été créé dans Legacy_UserManager", Ancien,
+          ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
+          Service + "[2][2][28][6]SYSDBA[29][9]masterkey{-AuthClient = Legacy_Auth[10]WireCrypt = Disabled"}},
+        {"anciens_clients_sans_employee", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             Anciens(p);
+             p.fins = {Reussi(), Reussi(Reponse({"TALV"})), Refuse(),
+                       Echoue({335544344, 335544734}, {"I/O error during \"open\" operation for file \"employee\""})};
+         },
+         1013,
+         {">   -- La base d'exemple employee de Firebird est absente : la bibliothèque cliente s'y connecte pour gérer "
+          "TALV dans Legacy_UserManager. Réinstallez-la avec les outils de développement et d'administration de "
+          "Firebird, ou faites pointer l'alias employee de databases.conf vers une base existante"}},
+        // isql alone absent: gsec does its steps, the library only the legacy ones.
+        {"sans_isql", O::Suppression,
+         [](FaussePlateforme& p) {
+             p.absents = {"C:\\FB\\isql.exe"};
+             Anciens(p);
+             p.textes["C:\\FB\\firebird.conf"] += "\n";
+             p.fins = {{0, {}}, {0, {}}, Reussi(), Reussi("0")};
+         },
+         0,
+         {">   -- isql.exe est absent de l'installation : sa bibliothèque cliente C:\\FB\\fbclient.dll est employée à sa "
+          "place",
+          "lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -delete TALV | "
+          "ISC_PASSWORD=masterkey",
+          Base + "DROP USER TALV USING PLUGIN Legacy_UserManager",
+          Base + "SELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = 'TALV' AND SEC$PLUGIN = "
+                 "'Legacy_UserManager' | compter",
+          ">   -- L'utilisateur TALV n'est plus dans Legacy_UserManager"}},
+        {"bibliotheque_absente", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             p.erreurClient = "C:\\FB\\fbclient.dll : Le module spécifié est introuvable.";
+         },
+         1004,
+         {SansGsec, ">   -- Impossible de charger la bibliothèque cliente : C:\\FB\\fbclient.dll : Le module spécifié "
+                    "est introuvable."}},
+        {"firebird15", O::Creation,
+         [](FaussePlateforme& p) {
+             p.fichiers = {"C:\\FB\\security.fdb"};
+             p.absents = {"C:\\FB\\bin\\gsec.exe"};
+         },
+         1004,
+         {">   -- gsec.exe est absent de l'installation, et la bibliothèque cliente ne gère pas les utilisateurs de "
+          "Firebird 1.5 : rien n'est lancé"}},
+    };
+}
+
+class VoieBibliotheque : public ::testing::TestWithParam<Cas> {};
+
+TEST_P(VoieBibliotheque, MemesEtapesMemesCodes)
+{
+    const Cas& cas = GetParam();
+    Journal journal;
+    FaussePlateforme p(journal);
+    FauxSuivi suivi(journal);
+    p.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "SECRETS"}};
+    p.Installer("C:\\FB");
+    p.fichiers = {"C:\\FB\\security3.fdb"};
+    cas.preparer(p);
+    unsigned long code = 0;
+    switch (cas.operation) {
+    case Cas::Operation::Creation: code = ConfigurationSansSurveillance(p, suivi, true); break;
+    case Cas::Operation::Verification: code = VerificationSansSurveillance(p, suivi); break;
+    case Cas::Operation::Suppression: code = SuppressionSansSurveillance(p, suivi); break;
+    }
+    EXPECT_EQ(code, cas.code);
+    auto suivant = journal.evenements.begin();
+    for (const std::string& attendu : cas.suite) {
+        const auto trouve = std::find(suivant, journal.evenements.end(), attendu);
+        EXPECT_NE(trouve, journal.evenements.end()) << "manque, ou pas à sa place : " << attendu;
+        if (trouve != journal.evenements.end())
+            suivant = trouve + 1;
+    }
+    const bool sansGsec = p.absents.contains("C:\\FB\\gsec.exe") || p.absents.contains("C:\\FB\\bin\\gsec.exe");
+    for (const std::string& e : journal.evenements) {
+        if (sansGsec)
+            EXPECT_EQ(e.find("gsec.exe |"), std::string::npos) << "gsec lancé sans gsec.exe : " << e;
+        EXPECT_EQ(e.find("isql.exe |"), std::string::npos) << "isql lancé sans isql.exe : " << e;
+        if (e.rfind("> ", 0) == 0) {
+            EXPECT_EQ(e.find("masterkey"), std::string::npos) << e;
+            EXPECT_EQ(e.find("SECRETS"), std::string::npos) << e;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tous, VoieBibliotheque, ::testing::ValuesIn(Tous()),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+}  // namespace
