@@ -109,6 +109,16 @@ foreach(arch IN LISTS ARCHITECTURES)
         ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.4.${configuration}" 300 anciens-clients ${arch}
                              ${configuration} 4)
     endforeach()
+    # Without gsec.exe and isql.exe: the installation's client library, Firebird 5.0.4's, against
+    # each real server from 2.1 on; the window once; and old clients, judged by their own clients.
+    foreach(generation 2.1 2.5 3 4 5 6)
+        ajouter_bout_en_bout("bout_en_bout.${arch}.sans_outils.${generation}" ${DELAI_CAS} sans-outils ${arch} ${generation})
+    endforeach()
+    ajouter_bout_en_bout("bout_en_bout.${arch}.sans_outils.fenetre" ${DELAI_CAS} sans-outils ${arch} 5 fenetre)
+    foreach(configuration srp-premier legacy-premier sans-legacy sans-employee)
+        ajouter_bout_en_bout("bout_en_bout.${arch}.sans_outils.anciens_clients.${configuration}" 300 anciens-clients
+                             ${arch} ${configuration} 5 sans-outils)
+    endforeach()
     # The same on an installation whose example database is gone.
     ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.sans-employee" 300 anciens-clients ${arch} sans-employee)
     ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" ${DELAI_TEST} rien-ne-reste ${arch})
