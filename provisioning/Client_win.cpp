@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
 #include <memory>
+#include <string>
 
 #include "Commun.h"
 #include "Texte_win.h"

@@ -341,6 +341,9 @@ TEST_P(VoieBibliotheque, MemesEtapesMemesCodes)
             suivant = trouve + 1;
     }
     const bool sansGsec = p.absents.contains("C:\\FB\\gsec.exe") || p.absents.contains("C:\\FB\\bin\\gsec.exe");
+    // No client folder, no file: the old clients' settings travel in the attachment.
+    if (sansGsec)
+        EXPECT_EQ(p.dossiersCrees, 0u);
     for (const std::string& e : journal.evenements) {
         if (sansGsec)
             EXPECT_EQ(e.find("gsec.exe |"), std::string::npos) << "gsec lancé sans gsec.exe : " << e;
