@@ -105,6 +105,8 @@ unsigned long AvertirSysdbaParDefaut(Execution& e)
 Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature, bool compter = false)
 {
     if (e.sansIsql) {
+        if (const std::optional<unsigned long> code = ChargerBibliotheque(e, "isql.exe"))
+            return {std::nullopt, *code};
         AppelClient appel;
         if (!PreparerAppel(e, appel, AppelClient::Genre::Base, e.identification.utilisateur, e.identification.motDePasse))
             return {std::nullopt, CodeValeurRefusee};

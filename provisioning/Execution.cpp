@@ -136,6 +136,28 @@ Issue Executer(Execution& e, Lancement& lancement, Nature nature)
     return Attendre(e, nature);
 }
 
+std::optional<unsigned long> ChargerBibliotheque(Execution& e, const char* outil)
+{
+    if (e.bibliothequeChargee)
+        return std::nullopt;
+    // The 5.0 client is refused by Firebird 1.5's server, and one of those refusals stopped it
+    // (measured).
+    if (e.generation == Generation::Firebird15) {
+        e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation, et la bibliothèque cliente ne "
+                        "gère pas les utilisateurs de Firebird 1.5 : rien n'est lancé");
+        return CodeLancementImpossible;
+    }
+    const std::string chemin = CheminClient(e.plateforme, e.repertoire, e.fichier);
+    e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : sa bibliothèque cliente " + chemin +
+                    " est employée à sa place");
+    if (const std::optional<std::string> erreur = e.plateforme.ChargerClient(chemin, e.repertoire)) {
+        e.suivi.Ajouter("  -- Impossible de charger la bibliothèque cliente : " + *erreur);
+        return CodeLancementImpossible;
+    }
+    e.bibliothequeChargee = true;
+    return std::nullopt;
+}
+
 std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature nature)
 {
     const EffaceurSecret effaceurAttache{appel.attache};

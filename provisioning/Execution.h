@@ -74,6 +74,7 @@ struct Execution {
     // The installation lacks the tool: its steps go through the installation's client library.
     bool sansGsec = false;
     bool sansIsql = false;
+    bool bibliothequeChargee = false;
     unsigned port = 0;  // where the server answered
 };
 
@@ -114,6 +115,9 @@ void DireLancementImpossible(Execution& e, Nature nature, const std::string& pou
 Issue Attendre(Execution& e, Nature nature);
 // Launches the tool and waits for its end.
 Issue Executer(Execution& e, Lancement& lancement, Nature nature);
+// The installation's client library loaded in place of that missing tool, said in one line;
+// nothing, or the exit code of why it cannot be (1004).
+std::optional<unsigned long> ChargerBibliotheque(Execution& e, const char* outil);
 // Starts the call through the client library, its blocks wiped once it has started; nothing when
 // it started, otherwise the exit code (1004), the log saying why.
 std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature nature);

@@ -1,6 +1,5 @@
 #include "Recherche.h"
 
-#include "ClientFirebird.h"
 #include "Installation.h"
 #include "Serveur.h"
 
@@ -38,36 +37,15 @@ void LireReglagesServeur(Execution& e)
                                           : "  -- Le serveur n'admet que les clients de Firebird 3 et plus");
 }
 
-// The installation's client library loaded: nothing, or the exit code of why not (1004).
-std::optional<unsigned long> ChargerClient(Execution& e, const char* outil)
-{
-    // The 5.0 client refuses Firebird 1.5's server, and one of those refusals stopped it (measured).
-    if (e.generation == Generation::Firebird15) {
-        e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation, et la bibliothèque cliente ne "
-                        "gère pas les utilisateurs de Firebird 1.5 : rien n'est lancé");
-        return CodeLancementImpossible;
-    }
-    const std::string chemin = CheminClient(e.plateforme, e.repertoire, e.fichier);
-    e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : sa bibliothèque cliente " + chemin +
-                    " est employée à sa place");
-    if (const std::optional<std::string> erreur = e.plateforme.ChargerClient(chemin, e.repertoire)) {
-        e.suivi.Ajouter("  -- Impossible de charger la bibliothèque cliente : " + *erreur);
-        return CodeLancementImpossible;
-    }
-    return std::nullopt;
-}
-
-// Where gsec.exe, or isql.exe for the steps that need it, is absent, the installation's client
-// library does their steps: nothing, or the exit code of why it cannot.
+// Where gsec.exe is absent, the installation's client library does every step, and is loaded
+// now: nothing, or the exit code of why it cannot. Where isql.exe alone is, the library does its
+// steps, loaded when one comes.
 std::optional<unsigned long> ChoisirVoie(Execution& e)
 {
     e.sansGsec = !e.plateforme.Existe(CheminGsec(e.repertoire, e.fichier));
-    const bool isqlNecessaire = e.anciensClientsAdmis && e.placeLegacy == PlaceGestionnaireLegacy::Suivant;
-    e.sansIsql = isqlNecessaire && !e.plateforme.Existe(CheminIsql(e.repertoire));
+    e.sansIsql = !e.plateforme.Existe(CheminIsql(e.repertoire));
     if (e.sansGsec)
-        return ChargerClient(e, "gsec.exe");
-    if (e.sansIsql)
-        return ChargerClient(e, "isql.exe");
+        return ChargerBibliotheque(e, "gsec.exe");
     return std::nullopt;
 }
 

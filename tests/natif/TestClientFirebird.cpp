@@ -287,14 +287,24 @@ std::vector<Cas> Tous()
              p.fins = {{0, {}}, {0, {}}, Reussi(), Reussi("0")};
          },
          0,
-         {">   -- isql.exe est absent de l'installation : sa bibliothèque cliente C:\\FB\\fbclient.dll est employée à sa "
-          "place",
-          "lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -delete TALV | "
+         {"lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -delete TALV | "
           "ISC_PASSWORD=masterkey",
-          Base + "DROP USER TALV USING PLUGIN Legacy_UserManager",
+          "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
+          ">   -- isql.exe est absent de l'installation : sa bibliothèque cliente C:\\FB\\fbclient.dll est employée à sa "
+          "place",
+          "charger C:\\FB\\fbclient.dll racine C:\\FB", Base + "DROP USER TALV USING PLUGIN Legacy_UserManager",
           Base + "SELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = 'TALV' AND SEC$PLUGIN = "
                  "'Legacy_UserManager' | compter",
           ">   -- L'utilisateur TALV n'est plus dans Legacy_UserManager"}},
+        // isql.exe alone absent, and never needed: the old clients already log in. Nothing loaded.
+        {"sans_isql_inutile", O::Creation,
+         [](FaussePlateforme& p) {
+             p.absents = {"C:\\FB\\isql.exe"};
+             Anciens(p);
+             p.erreurClient = "ne doit pas être chargée";
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}, {0, {}}, {15, {}}};
+         },
+         0, {">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3"}},
         {"bibliotheque_absente", O::Creation,
          [](FaussePlateforme& p) {
              SansOutils(p);
@@ -344,6 +354,9 @@ TEST_P(VoieBibliotheque, MemesEtapesMemesCodes)
     // No client folder, no file: the old clients' settings travel in the attachment.
     if (sansGsec)
         EXPECT_EQ(p.dossiersCrees, 0u);
+    const bool chargee = std::any_of(journal.evenements.begin(), journal.evenements.end(),
+                                     [](const std::string& e) { return e.rfind("charger ", 0) == 0; });
+    EXPECT_EQ(chargee, (sansGsec && std::string(cas.nom) != "firebird15") || std::string(cas.nom) == "sans_isql");
     for (const std::string& e : journal.evenements) {
         if (sansGsec)
             EXPECT_EQ(e.find("gsec.exe |"), std::string::npos) << "gsec lancé sans gsec.exe : " << e;

@@ -79,7 +79,8 @@ public:
     std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
     std::optional<std::string> ChargerClient(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> Appeler(const AppelClient&) override { return std::nullopt; }
-    bool Existe(const std::string& chemin) override { return reel_.Existe(chemin); }
+    // The tools' route, whatever the installation holds: the run up to the launch is timed.
+    bool Existe(const std::string&) override { return true; }
     bool Programme32Bits() override { return reel_.Programme32Bits(); }
     void EnAnsi(const std::string& texte, std::string& cible) override { reel_.EnAnsi(texte, cible); }
     LectureReglage LireReglage(const std::string& nom) override { return reel_.LireReglage(nom); }

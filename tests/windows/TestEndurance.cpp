@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 #include <string>
 
@@ -135,7 +137,10 @@ void ExpectPlat(const Compteurs& avant, const Compteurs& apres)
 TEST(Endurance, DesMilliersDAppuisSansCroissance)
 {
     InstallationFactice installation;
-    installation.Preparer("security2.fdb", nullptr);  // no tool: every press fails to launch
+    // A tool that is no program: every press fails to launch it.
+    installation.Preparer("security2.fdb", nullptr);
+    std::filesystem::create_directories(installation.dossier.chemin() / "bin");
+    std::ofstream(installation.dossier.chemin() / "bin" / "gsec.exe") << "pas un programme";
     ProgrammeLance p;
     HANDLE processus = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, p.ProcessId());
     ASSERT_NE(processus, nullptr);

@@ -195,18 +195,35 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
 
 TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
 {
-    installation.Preparer("security2.fdb", nullptr);
+    const std::string rep = installation.Preparer("security2.fdb", nullptr);
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
-    DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
+    EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), CodeLancementImpossible);
     ASSERT_EQ(suivi.lignes.size(), 6u);
-    EXPECT_EQ(suivi.lignes[4], "Exécution de la commande de création de l'utilisateur TALV");
-    // No bin folder at all: the system may name the missing file or the missing path.
-    const std::string prefixe = "  -- Impossible d'exécuter la commande : ";
-    EXPECT_TRUE(suivi.lignes[5] == prefixe + MessageSysteme(ERROR_FILE_NOT_FOUND) ||
+    // No gsec.exe: its client library instead, absent too; the file and the system's words.
+    const std::string bibliotheque = rep + "\\bin\\fbclient.dll";
+    EXPECT_EQ(suivi.lignes[4], "  -- gsec.exe est absent de l'installation : sa bibliothèque cliente " + bibliotheque +
+                                   " est employée à sa place");
+    const std::string prefixe = "  -- Impossible de charger la bibliothèque cliente : " + bibliotheque + " : ";
+    EXPECT_TRUE(suivi.lignes[5] == prefixe + MessageSysteme(ERROR_MOD_NOT_FOUND) ||
+                suivi.lignes[5] == prefixe + MessageSysteme(ERROR_FILE_NOT_FOUND) ||
                 suivi.lignes[5] == prefixe + MessageSysteme(ERROR_PATH_NOT_FOUND))
         << suivi.lignes[5];
-    EXPECT_FALSE(MessageSysteme(ERROR_PATH_NOT_FOUND).empty());
+}
+
+// A file that is not a DLL where the client library should be: it does not load, and the system
+// says why.
+TEST_F(Installation, BibliothequeQuiNeSeChargePas)
+{
+    const std::string rep = installation.Preparer("security5.fdb", nullptr);
+    std::ofstream(dossier() / "fbclient.dll") << "pas une DLL";
+    PlateformeWindows plateforme;
+    SuiviMemoire suivi;
+    EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), CodeLancementImpossible);
+    ASSERT_FALSE(suivi.lignes.empty());
+    const std::string prefixe = "  -- Impossible de charger la bibliothèque cliente : " + rep + "\\fbclient.dll : ";
+    EXPECT_EQ(suivi.lignes.back().rfind(prefixe, 0), 0u) << suivi.lignes.back();
+    EXPECT_GT(suivi.lignes.back().size(), prefixe.size()) << "sans les mots du système";
 }
 
 // Unattended, a tool that outlives the deadline is left running and reported as not ended;

@@ -195,7 +195,8 @@ TEST_F(Outil, QuitterPendantLAttenteNAttendPasLOutil)
 
 TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
 {
-    fs::remove(Bin() / "gsec.exe");
+    // There, but no program: Windows cannot start it.
+    std::ofstream(Bin() / "gsec.exe", std::ios::trunc) << "pas un programme";
     ProgrammeLance p;
     Appuyer(p);
     const auto lignes = AttendreLignes(p, 6);

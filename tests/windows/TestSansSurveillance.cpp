@@ -271,9 +271,11 @@ TEST_F(SansSurveillance, LesAboutissementsSansLancement)
         std::ofstream(Dossier() / "security3.fdb").put('x');
     }
     {
-        SCOPED_TRACE("outil absent");
+        SCOPED_TRACE("outil absent, sa bibliothèque cliente aussi");
         fs::remove(Dossier() / "gsec.exe");
-        executer(1004, "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILE_NOT_FOUND));
+        const std::string bibliotheque = Utf8(Dossier().wstring()) + "\\fbclient.dll";
+        executer(1004, "  -- Impossible de charger la bibliothèque cliente : " + bibliotheque + " : " +
+                           MessageSysteme(ERROR_MOD_NOT_FOUND));
     }
     {
         SCOPED_TRACE("erreur inattendue");
