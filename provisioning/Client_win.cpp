@@ -78,6 +78,7 @@ struct FonctionsClient {
 
 // The library loaded, and its functions.
 struct ClientCharge {
+    std::string chemin;
     HMODULE module = nullptr;
     FonctionsClient fonctions{};
 };
@@ -211,7 +212,8 @@ DWORD WINAPI ExecuterAppel(void* parametre)
 
 std::optional<std::string> PlateformeWindows::ChargerClient(const std::string& chemin, const std::string& racine)
 {
-    if (client_)
+    // Another installation's, after a press on a registry that changed, is loaded beside it.
+    if (client_ && client_->chemin == chemin)
         return std::nullopt;
     // Its root, where it reads firebird.conf and its messages: the installation, whatever this
     // process's environment holds.
@@ -223,6 +225,7 @@ std::optional<std::string> PlateformeWindows::ChargerClient(const std::string& c
     if (!module)
         return chemin + " : " + MessageSysteme(GetLastError());
     auto client = std::make_shared<ClientCharge>();
+    client->chemin = chemin;
     client->module = module;
     FonctionsClient& f = client->fonctions;
     const bool complet = Trouver(module, "isc_service_attach", f.serviceAttach) &&

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 #include <string>
 
@@ -137,10 +136,8 @@ void ExpectPlat(const Compteurs& avant, const Compteurs& apres)
 TEST(Endurance, DesMilliersDAppuisSansCroissance)
 {
     InstallationFactice installation;
-    // A tool that is no program: every press fails to launch it.
+    // No tool, and no client library in its place: every press fails to load it.
     installation.Preparer("security2.fdb", nullptr);
-    std::filesystem::create_directories(installation.dossier.chemin() / "bin");
-    std::ofstream(installation.dossier.chemin() / "bin" / "gsec.exe") << "pas un programme";
     ProgrammeLance p;
     HANDLE processus = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, p.ProcessId());
     ASSERT_NE(processus, nullptr);
@@ -161,7 +158,7 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     const auto lignes = p.LignesDuSuivi();
     ASSERT_EQ(lignes.size(), 6u);
     EXPECT_EQ(lignes[0], L"Détermination du répertoire d'installation de Firebird");
-    EXPECT_EQ(lignes[5].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    EXPECT_EQ(lignes[5].rfind(L"  -- Impossible de charger la bibliothèque cliente : ", 0), 0u);
 
     std::filesystem::create_directories(installation.dossier.chemin() / "bin");
     std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", installation.dossier.chemin() / "bin" / "gsec.exe");
