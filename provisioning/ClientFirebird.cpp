@@ -20,6 +20,8 @@ constexpr char ActionAffichage = 7;
 constexpr char SecNomUtilisateur = 7;
 constexpr char SecMotDePasse = 8;
 constexpr unsigned char ReponseUtilisateurs = 68;
+// Past any short string's own buffer.
+constexpr size_t TailleMinimale = 64;
 
 // An attachment's item: its tag, one byte of length, the value.
 bool AjouterCourt(std::string& bloc, char tag, const std::string& valeur)
@@ -63,9 +65,10 @@ std::optional<std::string> BlocAttache(AppelClient::Genre genre, const std::stri
                                        const std::string& motDePasse, const std::string& reglages)
 {
     const bool service = genre == AppelClient::Genre::Service;
-    // Sized once and filled in place: no growing buffer leaves the password behind.
+    // Sized once, on the heap, and filled in place: neither a growing buffer nor the move out of
+    // a short string leaves the password behind.
     std::string bloc;
-    bloc.reserve(utilisateur.size() + motDePasse.size() + reglages.size() + 8);
+    bloc.reserve(std::max<size_t>(TailleMinimale, utilisateur.size() + motDePasse.size() + reglages.size() + 8));
     if (service)
         bloc += {VersionSpb, VersionSpb};
     else
@@ -83,7 +86,7 @@ std::string BlocAction(OperationGsec operation, const std::string& compte, const
 {
     const char actions[] = {ActionAjout, ActionModification, ActionAffichage, ActionSuppression};
     std::string bloc;
-    bloc.reserve(compte.size() + motDePasse.size() + 8);
+    bloc.reserve(std::max<size_t>(TailleMinimale, compte.size() + motDePasse.size() + 8));
     bloc += actions[static_cast<int>(operation)];
     AjouterLong(bloc, SecNomUtilisateur, compte);
     if (operation == OperationGsec::Ajout || operation == OperationGsec::Modification)
