@@ -110,8 +110,9 @@ foreach(arch IN LISTS ARCHITECTURES)
                              ${configuration} 4)
     endforeach()
     # Without gsec.exe and isql.exe: the installation's client library, Firebird 5.0.4's, against
-    # each real server from 2.1 on; the window once; and old clients, judged by their own clients.
-    foreach(generation 2.1 2.5 3 4 5 6)
+    # each real server from 2.1 on (1.5's refuses it: said, nothing changed); the window once; and
+    # old clients, judged by their own clients.
+    foreach(generation 1.5 2.1 2.5 3 4 5 6)
         ajouter_bout_en_bout("bout_en_bout.${arch}.sans_outils.${generation}" ${DELAI_CAS} sans-outils ${arch} ${generation})
     endforeach()
     ajouter_bout_en_bout("bout_en_bout.${arch}.sans_outils.fenetre" ${DELAI_CAS} sans-outils ${arch} 5 fenetre)
