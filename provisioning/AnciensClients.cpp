@@ -25,8 +25,10 @@ Lancement LancementAncien(const Execution& e, const char* utilisateur, const std
 void FermerDossierClient(Execution& e, DossierClient& dossier)
 {
     const std::string chemin = dossier.Chemin();
-    if (const std::optional<std::string> reste = dossier.Supprimer())
-        e.suivi.Ajouter("  -- Le dossier client " + chemin + " n'a pas pu être supprimé, il contient : " + *reste);
+    if (const std::optional<std::string> reste = dossier.Supprimer()) {
+        e.suivi.Ajouter("  -- Le dossier client n'a pas pu être supprimé : " + chemin);
+        e.suivi.Ajouter("  -- Il contient : " + *reste);
+    }
 }
 
 // The launch's client root made, and found holding only what the program wrote, just before the
@@ -42,8 +44,9 @@ std::optional<unsigned long> PreparerDossierClient(Execution& e, DossierClient& 
         return CodeLancementImpossible;
     }
     if (const std::optional<std::string> etranger = dossier.Etranger()) {
-        e.suivi.Ajouter("  -- Rien n'est lancé : le dossier client " + dossier.Chemin() +
-                        " contient ce que le programme n'y a pas écrit : " + *etranger);
+        e.suivi.Ajouter("  -- Le dossier client contient ce que le programme n'y a pas écrit : rien n'est lancé");
+        e.suivi.Ajouter("  -- Dossier client : " + dossier.Chemin());
+        e.suivi.Ajouter("  -- Ce qu'il contient d'autre : " + *etranger);
         FermerDossierClient(e, dossier);
         return CodeDossierClientModifie;
     }
@@ -93,10 +96,15 @@ unsigned long AvertirSysdbaParDefaut(Execution& e)
     }
     const Attente attente = e.conduite.AttendreOutil();
     FermerDossierClient(e, dossier);
-    if (attente.genre == Attente::Genre::Terminee && attente.fin.code == 0)
-        e.suivi.Ajouter("  -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec le mot "
-                        "de passe par défaut de Firebird : changez-le dans Legacy_UserManager");
-    return attente.genre == Attente::Genre::Abandonnee ? CodeOutilSansFin : 0;
+    if (attente.genre == Attente::Genre::Terminee && attente.fin.code == 0) {
+        e.suivi.Ajouter("  -- Attention : dans Legacy_UserManager, SYSDBA a encore le mot de passe par défaut de Firebird");
+        e.suivi.Ajouter("  -- Tout client antérieur à Firebird 3 peut s'y connecter en administrateur : changez ce mot "
+                        "de passe");
+    }
+    if (attente.genre != Attente::Genre::Abandonnee)
+        return 0;
+    e.abandonnee = true;
+    return CodeOutilSansFin;
 }
 
 // A statement on the legacy user manager, as the administrator, through the example database:
@@ -132,11 +140,11 @@ bool BaseExempleAbsente(Execution& e, const FinOutil& fin)
 {
     if (fin.code == 0 || !BaseInaccessible(fin))
         return false;
-    e.suivi.Ajouter("  -- La base d'exemple employee de Firebird est absente : " +
-                    std::string(fin.client ? "la bibliothèque cliente" : "isql") +
-                    " s'y connecte pour gérer TALV dans Legacy_UserManager. Réinstallez-la avec les outils de "
-                    "développement et d'administration de Firebird, ou faites pointer l'alias employee de "
-                    "databases.conf vers une base existante");
+    e.suivi.Ajouter("  -- La base d'exemple employee de Firebird est absente : rien n'est changé");
+    e.suivi.Ajouter("  -- " + std::string(fin.client ? "La bibliothèque cliente" : "isql") +
+                    " s'y connecte pour gérer l'utilisateur TALV dans Legacy_UserManager");
+    e.suivi.Ajouter("  -- Réinstallez-la avec les outils de développement et d'administration de Firebird");
+    e.suivi.Ajouter("  -- Ou faites pointer l'alias employee de databases.conf vers une base existante, puis relancez");
     AjouterLignesOutil(e.suivi, fin, "isql");
     return true;
 }
@@ -149,11 +157,8 @@ unsigned long ChangerDansLegacy(Execution& e, OperationGsec operation)
     e.suivi.Ajouter(ajout ? "Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à "
                             "Firebird 3"
                           : "Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager");
-    if (const std::optional<std::string> refus =
-            RefusAvantLancement(e, e.identification.utilisateur, e.identification.motDePasse, operation)) {
-        e.suivi.Ajouter(*refus);
+    if (RefuserAvantLancement(e, e.identification.utilisateur, e.identification.motDePasse, operation))
         return CodeValeurRefusee;
-    }
     std::string instruction = InstructionLegacy(operation, NomCompte, e.motDePasseCompte);
     const EffaceurSecret effaceur{instruction};
     const Issue issue = ExecuterIsql(e, instruction, Nature::Changement);
@@ -185,22 +190,22 @@ bool PourAnciensClients(const Execution& e)
 void AvertirHuitOctets(Execution& e)
 {
     if (PourAnciensClients(e) && e.motDePasseCompte.size() > 8)
-        e.suivi.Ajouter("  -- Les clients antérieurs à Firebird 3 ne compteront que les 8 premiers octets du mot de "
-                        "passe du compte (Legacy_UserManager)");
+        e.suivi.Ajouter("  -- Les clients antérieurs à Firebird 3 ne lisent que les 8 premiers caractères du mot de passe "
+                        "prévu");
 }
 
 unsigned long CodeSansGestionnaireLegacy(Execution& e)
 {
     if (!e.anciensClientsAdmis || e.placeLegacy != PlaceGestionnaireLegacy::Absent)
         return 0;
-    e.suivi.Ajouter("  -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
-                    "Legacy_UserManager au réglage UserManager de firebird.conf");
+    e.suivi.Ajouter("  -- L'utilisateur TALV ne peut pas être créé pour les clients antérieurs à Firebird 3");
+    e.suivi.Ajouter("  -- Ajoutez Legacy_UserManager au paramètre UserManager de firebird.conf, puis relancez");
     return CodeAnciensClientsSansCompte;
 }
 
 Preuve ProuverConnexionAncienne(Execution& e)
 {
-    e.suivi.Ajouter("Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3");
+    e.suivi.Ajouter("Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3");
     DossierClient dossier(e.plateforme);
     const DepartAncien depart = LancerAncien(e, dossier, NomCompte, e.motDePasseCompte, Nature::Verification);
     if (depart.code)
@@ -217,8 +222,8 @@ Preuve ProuverConnexionAncienne(Execution& e)
     // gsec's exit code alone tells: its listing shows only the first user manager.
     const Preuve preuve =
         DireConnexion(e, *issue, LireConnexionAncienne(*issue),
-                      "  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
-                      "  -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3");
+                      "  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3",
+                      "  -- L'utilisateur TALV ne se connecte pas depuis les clients antérieurs à Firebird 3");
     if (preuve.genre == Preuve::Genre::Connecte) {
         if (const unsigned long code = AvertirSysdbaParDefaut(e))
             return {Preuve::Genre::Echec, code};
@@ -235,7 +240,7 @@ unsigned long AssurerAnciensClients(Execution& e, bool& rienAChanger)
     rienAChanger = false;
     unsigned long code = ChangerDansLegacy(e, OperationGsec::Ajout);
     if (code == CodeCompteExistant) {
-        if (!e.conduite.AccepterRemplacement())
+        if (!Remplacer(e))
             return code;
         code = ChangerDansLegacy(e, OperationGsec::Modification);
     }

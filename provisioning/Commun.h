@@ -19,6 +19,9 @@ struct Identification {
     std::string motDePasse;
 };
 
+// What the log shows of a line at 96 DPI, in characters: the program's own lines stay within it.
+inline constexpr size_t LargeurSuivi = 110;
+
 // The progress log: a run clears it, then appends one line per message.
 class Suivi {
 public:

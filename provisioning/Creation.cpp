@@ -15,8 +15,8 @@ const char* UtilisateurDuReglage(const std::string& reglage)
 
 std::string MessageDemande(const std::string& reglage)
 {
-    const std::string pour = reglage == ReglageMotDePasseCompte ? "du compte TALV" : "de SYSDBA";
-    return "Le réglage " + reglage + " n'est pas enregistré. Mot de passe " + pour + " pour cette configuration :";
+    return "Le réglage " + reglage + " n'est pas enregistré. " +
+           (reglage == ReglageMotDePasseCompte ? "Mot de passe prévu pour l'utilisateur TALV :" : "Mot de passe de SYSDBA :");
 }
 
 // A setting the run could not read.
@@ -45,7 +45,7 @@ bool DemanderManquants(Execution& e, const std::vector<Manquant>& manquants)
         restants.push_back(manquant);
     }
     for (const Manquant& manquant : restants)
-        e.suivi.Ajouter(LigneReglageManquant(manquant.reglage, manquant.inaccessible));
+        DireReglageManquant(e.suivi, manquant.reglage, manquant.inaccessible);
     return restants.empty();
 }
 
@@ -59,7 +59,7 @@ void LireOuNoter(Execution& e, const char* reglage, std::string& cible, std::vec
         manquants.push_back({reglage, lecture.inaccessible});
 }
 
-const char LigneNeSeConnectePas[] = "  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+const char LigneNeSeConnectePas[] = "  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu";
 
 }  // namespace
 
@@ -101,7 +101,7 @@ unsigned long DemarrerConfiguration(Execution& e, bool identificationParDefaut, 
     bool remplace = false;
     if (preuve.genre == Preuve::Genre::Refuse && existant) {
         // An existing account with another password: it may be given the run's.
-        if (!e.conduite.AccepterRemplacement())
+        if (!Remplacer(e))
             return CodeCompteExistant;
         e.suivi.Ajouter("Remplacement du mot de passe de l'utilisateur TALV");
         const Issue modification = ExecuterGsec(e, e.identification.utilisateur, e.identification.motDePasse,
@@ -123,7 +123,7 @@ unsigned long DemarrerConfiguration(Execution& e, bool identificationParDefaut, 
             return anciens;
     }
     if (rienAChanger)
-        e.suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+        e.suivi.Ajouter("  -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer");
     return CodeSansGestionnaireLegacy(e);
 }
 

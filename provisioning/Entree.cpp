@@ -143,7 +143,7 @@ std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& 
                                               : nom == ReglageMotDePasseCompte         ? &reglages.motDePasseCompte
                                                                                        : nullptr;
             if (!cible)
-                return erreur("nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)");
+                return erreur("MotDePasseAdministrateur ou MotDePasseCompte attendu");
             if (cible->has_value())
                 return erreur("réglage " + nom + " donné deux fois");
             if (egal + 1 == fin)

@@ -33,16 +33,20 @@ LectureReglage LireReglage(Execution& e, const char* reglage)
     return e.plateforme.LireReglage(reglage);
 }
 
-std::string LigneReglageManquant(const std::string& reglage, bool inaccessible)
+void DireReglageManquant(Suivi& suivi, const std::string& reglage, bool inaccessible)
 {
     // In a session without a credential set, recording it there cannot help.
-    if (inaccessible)
-        return "  -- Réglage " + reglage + " inaccessible dans cette session (ouverture de session réseau) : "
-               "donnez-le avec /entree";
+    if (inaccessible) {
+        suivi.Ajouter("  -- Le réglage " + reglage + " est inaccessible dans cette session : rien n'est lancé");
+        suivi.Ajouter("  -- Une ouverture de session réseau ne lit pas le Gestionnaire d'identification : "
+                      "donnez-le avec /entree");
+        return;
+    }
     // Without a value after /pass, cmdkey asks for the password: it never shows on screen.
     const char* utilisateur = reglage == ReglageMotDePasseCompte ? NomCompte : UtilisateurParDefaut;
-    return "  -- Réglage " + reglage + " non enregistré : cmdkey /generic:" + PrefixeReglages + reglage +
-           " /user:" + utilisateur + " /pass";
+    suivi.Ajouter("  -- Le réglage " + reglage + " n'est pas enregistré : rien n'est lancé");
+    suivi.Ajouter("  -- Pour l'enregistrer : cmdkey /generic:" + std::string(PrefixeReglages) + reglage + " /user:" +
+                  utilisateur + " /pass");
 }
 
 void Prendre(std::optional<std::string>& source, std::string& cible)
@@ -56,7 +60,7 @@ bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cibl
 {
     LectureReglage lecture = LireReglage(e, reglage);
     if (!lecture.valeur) {
-        e.suivi.Ajouter(LigneReglageManquant(reglage, lecture.inaccessible));
+        DireReglageManquant(e.suivi, reglage, lecture.inaccessible);
         return false;
     }
     Prendre(lecture.valeur, cible);
@@ -124,6 +128,7 @@ Issue Attendre(Execution& e, Nature nature)
                             : "  -- La commande ne s'est pas terminée en 5 minutes");
         break;
     case Attente::Genre::Abandonnee:
+        e.abandonnee = true;
         break;
     }
     return {std::nullopt, CodeOutilSansFin};
@@ -143,13 +148,15 @@ std::optional<unsigned long> ChargerBibliotheque(Execution& e, const char* outil
     // The 5.0 client is refused by Firebird 1.5's server, and one of those refusals stopped it
     // (measured).
     if (e.generation == Generation::Firebird15) {
-        e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation, et la bibliothèque cliente ne "
-                        "gère pas les utilisateurs de Firebird 1.5 : rien n'est lancé");
+        e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : rien n'est lancé");
+        e.suivi.Ajouter("  -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : réinstallez "
+                        "ses outils");
         return CodeLancementImpossible;
     }
     const std::string chemin = CheminClient(e.plateforme, e.repertoire, e.fichier);
-    e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : sa bibliothèque cliente " + chemin +
-                    " est employée à sa place");
+    e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : sa bibliothèque cliente est "
+                    "employée à sa place");
+    e.suivi.Ajouter("  -- Bibliothèque cliente : " + chemin);
     if (const std::optional<std::string> erreur = e.plateforme.ChargerClient(chemin, e.repertoire)) {
         e.suivi.Ajouter("  -- Impossible de charger la bibliothèque cliente : " + *erreur);
         return CodeLancementImpossible;
@@ -182,8 +189,8 @@ bool PreparerAppel(Execution& e, AppelClient& appel, AppelClient::Genre genre, c
     e.plateforme.EnAnsi(motDePasse, secret);
     std::optional<std::string> bloc = BlocAttache(genre, nom, secret, reglages);
     if (!bloc) {
-        e.suivi.Ajouter("  -- Nom d'utilisateur ou mot de passe refusé : plus de 255 octets, ce que la bibliothèque "
-                        "cliente ne transmet pas");
+        e.suivi.Ajouter("  -- Nom d'utilisateur ou mot de passe inutilisable : rien n'est lancé");
+        e.suivi.Ajouter("  -- La bibliothèque cliente n'en transmet pas plus de 255 caractères");
         return false;
     }
     appel.genre = genre;
@@ -193,35 +200,48 @@ bool PreparerAppel(Execution& e, AppelClient& appel, AppelClient::Genre genre, c
     return true;
 }
 
-std::optional<std::string> RefusAvantLancement(Execution& e, const std::string& utilisateur,
-                                               const std::string& motDePasse, OperationGsec operation)
+bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                           OperationGsec operation)
 {
     const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
     if (avecPw && !e.sansGsec && CoupeMotDePasseALEspace(e.generation) &&
-        e.motDePasseCompte.find(' ') != std::string::npos)
-        return "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le "
-               "couperait";
+        e.motDePasseCompte.find(' ') != std::string::npos) {
+        e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
+        e.suivi.Ajouter("  -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en "
+                        "un sans espace");
+        return true;
+    }
     // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
     const std::pair<const char*, const std::string*> valeurs[] = {
-        {"Mot de passe du compte refusé", &e.motDePasseCompte},
-        {"Mot de passe administrateur refusé", &motDePasse},
-        {"Nom d'utilisateur refusé", &utilisateur},
+        {"Mot de passe prévu", &e.motDePasseCompte},
+        {"Mot de passe administrateur", &motDePasse},
+        {"Nom d'utilisateur", &utilisateur},
     };
     for (const auto& [quoi, valeur] : valeurs) {
-        if (!e.plateforme.ExisteEnAnsi(*valeur))
-            return "  -- " + std::string(quoi) + " : un de ses caractères n'existe pas dans la page de code ANSI de "
-                   "Windows (" + std::to_string(e.plateforme.PageCodeAnsi()) + ")";
+        if (!e.plateforme.ExisteEnAnsi(*valeur)) {
+            e.suivi.Ajouter("  -- " + std::string(quoi) + " inutilisable : rien n'est lancé");
+            e.suivi.Ajouter("  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
+                            std::to_string(e.plateforme.PageCodeAnsi()) + "), la seule que Firebird reçoive");
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
+}
+
+bool Remplacer(Execution& e)
+{
+    if (e.conduite.AccepterRemplacement())
+        return true;
+    e.suivi.Ajouter("  -- L'utilisateur TALV garde son autre mot de passe : rien n'a été changé");
+    e.suivi.Ajouter("  -- Pour lui donner le mot de passe prévu : " + e.conduite.CommentRemplacer());
+    return false;
 }
 
 std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
                                         OperationGsec operation, Nature nature)
 {
-    if (const std::optional<std::string> refus = RefusAvantLancement(e, utilisateur, motDePasse, operation)) {
-        e.suivi.Ajouter(*refus);
+    if (RefuserAvantLancement(e, utilisateur, motDePasse, operation))
         return CodeValeurRefusee;
-    }
     if (e.sansGsec) {
         // gsec's step through the services API: the same action on the account, as this user.
         AppelClient appel;

@@ -41,6 +41,8 @@ public:
     virtual Attente AttendreOutil() = 0;
     // The account exists with another password: whether it takes the run's.
     virtual bool AccepterRemplacement() = 0;
+    // What the operator does, when the answer was no, to give it the run's password.
+    virtual std::string CommentRemplacer() const = 0;
     // Lets that time pass, while a starting server is awaited; false when the operator quit.
     virtual bool Patienter(std::chrono::milliseconds duree) = 0;
 };
@@ -76,6 +78,7 @@ struct Execution {
     bool sansIsql = false;
     bool bibliothequeChargee = false;
     unsigned port = 0;  // where the server answered
+    bool abandonnee = false;  // the operator quit: nothing more is said
 };
 
 // No setting given on standard input: the window, and the unattended mode without /entree.
@@ -85,8 +88,8 @@ const ReglagesDonnes& AucunReglageDonne();
 LectureReglage LireReglage(Execution& e, const char* reglage);
 // A setting for an operation that asks nobody: into cible, or its line and false.
 bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cible);
-// The line that names a setting that cannot be read, and how to record or give it.
-std::string LigneReglageManquant(const std::string& reglage, bool inaccessible);
+// The lines that name a setting that cannot be read, and how to record or give it.
+void DireReglageManquant(Suivi& suivi, const std::string& reglage, bool inaccessible);
 // Copies rather than moves: a short string's move leaves its characters in the source.
 void Prendre(std::optional<std::string>& source, std::string& cible);
 
@@ -133,9 +136,12 @@ std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisa
 // The same, then its end awaited.
 Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
                    OperationGsec operation, Nature nature);
-// The line that refuses a value gsec would not receive as it is; nothing when all can go.
-std::optional<std::string> RefusAvantLancement(Execution& e, const std::string& utilisateur,
-                                               const std::string& motDePasse, OperationGsec operation);
+// A value gsec would not receive as it is: its lines, and true; false when all can go.
+bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                           OperationGsec operation);
+// The account exists with another password: whether it takes the run's; when not, the lines that
+// say so and what to do.
+bool Remplacer(Execution& e);
 
 // What a proof that the account logs in came to: Echec when nothing could be proven (the log
 // says why, with the exit code).

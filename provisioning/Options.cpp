@@ -14,13 +14,25 @@ std::string Minuscules(std::string texte)
 
 }  // namespace
 
+namespace {
+
+// The first fault found is the one said, its argument first.
+void Refuser(Options& options, const std::string& raison)
+{
+    if (options.valides)
+        options.erreur = raison;
+    options.valides = false;
+}
+
+}  // namespace
+
 Options LireOptions(const std::vector<std::string>& arguments)
 {
     Options options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) {
-            options.valides = false;
+            Refuser(options, argument + " : argument inattendu, une option commence par /");
             continue;
         }
         const std::string nom = Minuscules(argument.substr(1));
@@ -38,17 +50,20 @@ Options LireOptions(const std::vector<std::string>& arguments)
             options.aide = true;
         } else if (nom == "journal" && i + 1 < arguments.size()) {
             options.journal = arguments[++i];
+        } else if (nom == "journal") {
+            Refuser(options, argument + " : le nom du fichier manque après elle");
         } else {
-            options.valides = false;
+            Refuser(options, argument + " : option inconnue");
         }
     }
     // /remplacer changes the account: only a configuration may do it. One operation per run.
-    if ((options.journal || options.entree) && !SansSurveillance(options))
-        options.valides = false;
-    if (options.remplacer && (!options.silencieux || options.verifier || options.supprimer))
-        options.valides = false;
     if (options.verifier && options.supprimer)
-        options.valides = false;
+        Refuser(options, "/verifier et /supprimer : une seule opération à la fois");
+    if (options.remplacer && (!options.silencieux || options.verifier || options.supprimer))
+        Refuser(options, "/remplacer : seulement avec /silencieux, ni avec /verifier, ni avec /supprimer");
+    if ((options.journal || options.entree) && !SansSurveillance(options))
+        Refuser(options, std::string(options.journal ? "/journal" : "/entree") +
+                             " : seulement avec /silencieux, /verifier ou /supprimer");
     return options;
 }
 
@@ -67,54 +82,63 @@ std::string NomOperation(const Options& options)
     return options.verifier ? "/verifier" : options.supprimer ? "/supprimer" : "/silencieux";
 }
 
-std::string TexteUsage()
+std::string TexteUsage(const std::string& erreur)
 {
-    return "Usage : CreationTALV.exe [/silencieux [/remplacer]] [/journal FICHIER] [/entree] [/?]\r\n"
-           "        CreationTALV.exe /verifier [/journal FICHIER] [/entree]\r\n"
-           "        CreationTALV.exe /supprimer [/journal FICHIER] [/entree]\r\n"
+    std::string texte = erreur.empty() ? "" : erreur + "\r\n\r\n";
+    return texte +
+           "Syntaxe :\r\n"
+           "  CreationTALV.exe\r\n"
+           "  CreationTALV.exe /silencieux [/remplacer] [/journal FICHIER] [/entree]\r\n"
+           "  CreationTALV.exe /verifier [/journal FICHIER] [/entree]\r\n"
+           "  CreationTALV.exe /supprimer [/journal FICHIER] [/entree]\r\n"
+           "  CreationTALV.exe /?\r\n"
            "\r\n"
            "Sans argument, la fenêtre s'ouvre.\r\n"
-           "/silencieux : une configuration avec l'identification par défaut, sans fenêtre ni question, "
-           "puis le programme se termine.\r\n"
-           "/verifier : vérifie seulement que TALV se connecte avec le mot de passe du compte, sans rien changer "
-           "(sans fenêtre ; le mot de passe administrateur n'est pas lu).\r\n"
-           "/supprimer : supprime TALV avec l'identification par défaut, puis vérifie qu'il n'existe plus "
-           "(sans fenêtre ; /silencieux inutile).\r\n"
-           "/journal FICHIER : ajoute les lignes du suivi à FICHIER (UTF-8), créé s'il n'existe pas ; "
-           "plusieurs exécutions peuvent le partager.\r\n"
-           "/remplacer : si TALV existe déjà (code 19), lui donne le mot de passe de cette configuration "
-           "(ni avec /verifier, ni avec /supprimer).\r\n"
-           "/entree : lit les réglages sur l'entrée standard, une ligne MotDePasseAdministrateur=VALEUR "
-           "et/ou MotDePasseCompte=VALEUR (UTF-8), jusqu'à ceux que l'opération attend (/verifier : "
-           "MotDePasseCompte ; /supprimer : MotDePasseAdministrateur) ; un réglage absent est lu dans le "
-           "Gestionnaire d'identification.\r\n"
+           "/silencieux : crée l'utilisateur TALV avec l'identification par défaut, sans fenêtre ni question, "
+           "puis vérifie qu'il se connecte.\r\n"
+           "/verifier : vérifie seulement que l'utilisateur TALV se connecte avec le mot de passe prévu, sans rien "
+           "changer ni lire le mot de passe de SYSDBA.\r\n"
+           "/supprimer : supprime l'utilisateur TALV avec l'identification par défaut, puis vérifie qu'il n'existe "
+           "plus.\r\n"
+           "/remplacer : si l'utilisateur TALV existe déjà avec un autre mot de passe, lui donne le mot de passe "
+           "prévu.\r\n"
+           "/journal FICHIER : ajoute les lignes du suivi à FICHIER (UTF-8), créé s'il n'existe pas ; plusieurs "
+           "exécutions peuvent le partager.\r\n"
+           "/entree : lit les réglages sur l'entrée standard, une ligne NOM=VALEUR chacun (UTF-8) ; un réglage qui "
+           "n'y est pas est lu dans le Gestionnaire d'identification. /verifier n'attend que MotDePasseCompte, "
+           "/supprimer que MotDePasseAdministrateur.\r\n"
            "/? : affiche cette aide.\r\n"
            "\r\n"
+           "Réglages, enregistrés comme informations d'identification génériques de Windows :\r\n"
+           "CreationTALV/MotDePasseAdministrateur : le mot de passe de SYSDBA.\r\n"
+           "CreationTALV/MotDePasseCompte : le mot de passe prévu pour l'utilisateur TALV, dit « le mot de passe "
+           "prévu ».\r\n"
+           "Pour en enregistrer un : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass\r\n"
+           "\r\n"
            "Codes de sortie :\r\n"
-           "0 : TALV créé, ou déjà là avec le mot de passe de la configuration (ou, avec /remplacer, son mot de "
-           "passe remplacé), et il se connecte ; /verifier : TALV se connecte ; /supprimer : TALV supprimé, ou "
-           "déjà absent\r\n"
+           "0 : l'utilisateur TALV est créé, ou existait déjà avec le mot de passe prévu (ou l'a reçu avec "
+           "/remplacer), et il se connecte ; /verifier : il se connecte ; /supprimer : il est supprimé, ou "
+           "n'existait pas\r\n"
            "1 à 999 : verdict de gsec, le même pour toutes les versions de Firebird (15 : identification "
-           "refusée, 19 : TALV existe déjà, 20 : modification refusée, 23 : suppression "
+           "refusée, 19 : l'utilisateur TALV existe déjà, 20 : modification refusée, 23 : suppression "
            "refusée)\r\n"
-           "1000 : ligne de commande incorrecte (/supprimer avec /remplacer ou /verifier, par exemple), rien "
-           "n'est exécuté\r\n"
+           "1000 : ligne de commande incorrecte : rien n'est lancé\r\n"
            "1001 : aucune installation de Firebird trouvée\r\n"
            "1002 : aucun fichier sécurité trouvé\r\n"
-           "1003 : un réglage n'est pas enregistré, ou inaccessible dans cette session\r\n"
+           "1003 : un réglage n'est pas enregistré, ou est inaccessible dans cette session\r\n"
            "1004 : gsec n'a pas pu être lancé, ou, sans gsec.exe, la bibliothèque cliente de l'installation "
            "(fbclient.dll) n'a pas pu être chargée\r\n"
            "1005 : gsec ne s'est pas terminé en 5 minutes\r\n"
            "1006 : erreur inattendue (son texte est dans le journal)\r\n"
-           "1007 : le journal ne peut pas être ouvert (rien n'est exécuté) ou écrit\r\n"
-           "1008 : entrée standard illisible (une ligne fausse, dite dès qu'elle est lue, ou pas de fin en 30 s "
-           "sans les réglages que l'opération attend), rien n'est exécuté\r\n"
-           "1009 : une valeur que gsec recevrait changée (une espace pour Firebird 1.5 à 2.5, un caractère hors de "
-           "la page de code ANSI), rien n'est exécuté\r\n"
-           "1010 : TALV ne se connecte pas avec le mot de passe de la configuration (créé ou modifié ; "
-           "/verifier : absent, ou un autre mot de passe)\r\n"
-           "1011 : TALV créé pour les clients de Firebird 3 et plus, mais le serveur admet aussi des clients plus "
-           "anciens et n'a pas Legacy_UserManager, où seul il pourrait les créer pour eux\r\n"
+           "1007 : le journal ne peut pas être ouvert (rien n'est lancé) ou écrit\r\n"
+           "1008 : entrée standard illisible (une ligne fausse, ou pas de fin en 30 s sans les réglages "
+           "attendus) : rien n'est lancé\r\n"
+           "1009 : une valeur inutilisable (un espace pour Firebird 1.5 à 2.5, un caractère hors de la page de "
+           "code ANSI de Windows) : rien n'est lancé\r\n"
+           "1010 : l'utilisateur TALV ne se connecte pas avec le mot de passe prévu (après sa création ou son "
+           "remplacement ; /verifier : absent, ou avec un autre mot de passe)\r\n"
+           "1011 : l'utilisateur TALV est créé pour les clients de Firebird 3 et plus, mais pas pour les clients "
+           "antérieurs que le serveur admet aussi : il y faut Legacy_UserManager\r\n"
            "1012 : le serveur Firebird ne répond pas sur son port (service arrêté, ou qui démarre encore après "
            "une minute), ou a cessé de répondre pendant l'opération : réessayez plus tard\r\n"
            "1013 : la base d'exemple employee de Firebird est absente, et les étapes pour les clients antérieurs "

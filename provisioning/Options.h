@@ -16,6 +16,7 @@ struct Options {
     bool entree = false;  // the settings come on standard input
     std::optional<std::string> journal;
     bool valides = true;  // false: an unknown option, a missing value, or an option out of place
+    std::string erreur;   // why not, its argument first
 };
 
 // A bad command line: nothing is run.
@@ -35,5 +36,5 @@ Options LireOptions(const std::vector<std::string>& arguments);
 // the usage goes to standard output.
 bool UsageDansUneBoite(const Options& options, bool sortieRedirigee, bool bureauVisible);
 
-// The usage, options and exit codes, in French.
-std::string TexteUsage();
+// The usage, options and exit codes, in French; a bad command line's reason comes first.
+std::string TexteUsage(const std::string& erreur = {});

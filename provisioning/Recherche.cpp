@@ -28,7 +28,7 @@ void LireReglagesServeur(Execution& e)
         return;
     e.suivi.Ajouter("Détermination des clients admis par le serveur");
     if (!lecture.present)
-        e.suivi.Ajouter("  -- firebird.conf introuvable : le serveur prend ses réglages par défaut");
+        e.suivi.Ajouter("  -- firebird.conf introuvable : le serveur prend ses paramètres par défaut");
     for (const std::string& remarque : lecture.remarques)
         e.suivi.Ajouter(remarque);
     e.anciensClientsAdmis = AdmetAnciensClients(lecture.reglages);
@@ -71,6 +71,7 @@ std::optional<unsigned long> Rechercher(Execution& e)
     e.suivi.Ajouter("  -- Le fichier sécurité est : " + e.fichier);
     LireGeneration(e);
     LireReglagesServeur(e);
+    e.suivi.Ajouter("Connexion au serveur Firebird");
     if (const std::optional<unsigned long> code = ChoisirVoie(e))
         return code;
     return JoindreServeur(e);

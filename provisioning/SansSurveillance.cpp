@@ -1,5 +1,6 @@
 #include "SansSurveillance.h"
 
+#include "Conclusion.h"
 #include "Creation.h"
 #include "Suppression.h"
 #include "Verification.h"
@@ -12,31 +13,41 @@ Attente ConduiteSansSurveillance::AttendreOutil()
     return {Attente::Genre::Terminee, std::move(*fin)};
 }
 
-ReglagesAttendus AttendusPar(const Options& options)
+Operation OperationDe(const Options& options)
 {
-    if (options.verifier)
-        return ReglagesAttendus::Compte;
-    if (options.supprimer)
-        return ReglagesAttendus::Administrateur;
-    return ReglagesAttendus::LesDeux;
+    return options.verifier ? Operation::Verification
+           : options.supprimer ? Operation::Suppression
+                               : Operation::Configuration;
+}
+
+ReglagesAttendus AttendusPar(Operation operation)
+{
+    switch (operation) {
+    case Operation::Verification: return ReglagesAttendus::Compte;
+    case Operation::Suppression: return ReglagesAttendus::Administrateur;
+    default: return ReglagesAttendus::LesDeux;
+    }
 }
 
 namespace {
 
 // An operation with the settings given on standard input; an input that cannot be read stops it
-// before anything else.
-template <typename Operation>
+// before anything else. Either way, the run's last line says how it ended.
+template <typename Etapes>
 unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, const std::string& entree,
-                         ReglagesAttendus attendus, Operation operation)
+                         Operation operation, Etapes etapes)
 {
     ReglagesDonnes donnes;
-    if (const std::optional<ErreurEntree> erreur = LireEntree(entree, donnes, attendus)) {
+    unsigned long code = CodeEntreeIllisible;
+    if (const std::optional<ErreurEntree> erreur = LireEntree(entree, donnes, AttendusPar(operation))) {
         suivi.Ajouter(LigneEntreeIllisible(*erreur));
-        return CodeEntreeIllisible;
+    } else {
+        ConduiteSansSurveillance conduite(plateforme, remplacer);
+        Execution execution(plateforme, conduite, suivi, donnes);
+        code = etapes(execution);
     }
-    ConduiteSansSurveillance conduite(plateforme, remplacer);
-    Execution execution(plateforme, conduite, suivi, donnes);
-    return operation(execution);
+    suivi.Ajouter(LigneConclusion(operation, code));
+    return code;
 }
 
 }  // namespace
@@ -44,16 +55,16 @@ unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, c
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
                                             const std::string& entree)
 {
-    return AvecEntree(plateforme, suivi, remplacer, entree, ReglagesAttendus::LesDeux,
+    return AvecEntree(plateforme, suivi, remplacer, entree, Operation::Configuration,
                       [](Execution& e) { return DemarrerConfiguration(e, true, "", ""); });
 }
 
 unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
 {
-    return AvecEntree(plateforme, suivi, false, entree, ReglagesAttendus::Compte, VerifierConnexion);
+    return AvecEntree(plateforme, suivi, false, entree, Operation::Verification, VerifierConnexion);
 }
 
 unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
 {
-    return AvecEntree(plateforme, suivi, false, entree, ReglagesAttendus::Administrateur, SupprimerCompte);
+    return AvecEntree(plateforme, suivi, false, entree, Operation::Suppression, SupprimerCompte);
 }

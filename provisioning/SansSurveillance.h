@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "Conclusion.h"
 #include "Execution.h"
 #include "Options.h"
 
@@ -19,6 +20,7 @@ public:
     ConduiteSansSurveillance(Plateforme& plateforme, bool remplacer) : plateforme_(plateforme), remplacer_(remplacer) {}
     Attente AttendreOutil() override;
     bool AccepterRemplacement() override { return remplacer_; }
+    std::string CommentRemplacer() const override { return "relancez avec /remplacer"; }
     bool Patienter(std::chrono::milliseconds duree) override
     {
         plateforme_.Dormir(duree);
@@ -30,13 +32,16 @@ private:
     bool remplacer_;
 };
 
+// The operation the command line asks for.
+Operation OperationDe(const Options& options);
 // What standard input must give for that operation: /verifier the account's password, /supprimer
 // the administrator's, the creation both.
-ReglagesAttendus AttendusPar(const Options& options);
+ReglagesAttendus AttendusPar(Operation operation);
 
 // One configuration with the default identification; with remplacer, an existing account is
 // given the run's password. entree: the settings given on standard input, empty when none; one
-// that cannot be read stops the operation before anything else (1008). Each returns the exit code.
+// that cannot be read stops the operation before anything else (1008). Each returns the exit code,
+// after the line that concludes the run.
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
                                             const std::string& entree = {});
 unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});

@@ -182,7 +182,7 @@ std::string LigneDate(const Options& options)
     wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD taillePoste = MAX_COMPUTERNAME_LENGTH + 1;
     const std::string nomPoste = GetComputerNameW(poste, &taillePoste) ? Utf8(poste) : "?";
-    return std::string(texte) + " CreationTALV " + NomOperation(options) + ", poste " + nomPoste + ", compte " + Compte();
+    return std::string(texte) + " CreationTALV " + NomOperation(options) + ", poste " + nomPoste + ", session " + Compte();
 }
 
 // How long standard input may take to end, when the settings needed have not come before.
@@ -263,7 +263,8 @@ std::optional<std::string> LireEntreeStandard(std::string& octets, ReglagesAtten
 unsigned long EcrireBlocEtTerminer(SuiviJournal& suivi, const Options& options, unsigned long code)
 {
     if (const std::optional<std::string> erreur = suivi.EcrireBloc()) {
-        EcrireSortieStandard("  -- Impossible d'écrire dans le journal " + *options.journal + " : " + *erreur + "\r\n");
+        EcrireSortieStandard("  -- Impossible d'écrire dans le journal " + *options.journal + " : " + *erreur + "\r\n" +
+                             LigneConclusion(OperationDe(options), CodeJournalInaccessible) + "\r\n");
         return CodeJournalInaccessible;
     }
     return code;
@@ -299,7 +300,8 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     if (options.journal) {
         if (const std::optional<std::string> erreur = suivi.OuvrirFichier(*options.journal)) {
             EcrireSortieStandard(LigneDate(options) + "\r\n  -- Impossible d'ouvrir le journal " + *options.journal + " : " +
-                                 *erreur + "\r\n");
+                                 *erreur + "\r\n" + LigneConclusion(OperationDe(options), CodeJournalInaccessible) +
+                                 "\r\n");
             return CodeJournalInaccessible;
         }
     }
@@ -308,25 +310,29 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     // date line and its reason there.
     std::string entree;
     const EffaceurSecret effaceur{entree};
-    unsigned long code = CodeErreurInattendue;
     try {
         if (options.entree) {
-            if (const std::optional<std::string> illisible = LireEntreeStandard(entree, AttendusPar(options))) {
+            if (const std::optional<std::string> illisible =
+                    LireEntreeStandard(entree, AttendusPar(OperationDe(options)))) {
                 suivi.Ajouter(*illisible);
+                suivi.Ajouter(LigneConclusion(OperationDe(options), CodeEntreeIllisible));
                 return EcrireBlocEtTerminer(suivi, options, CodeEntreeIllisible);
             }
         }
         PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
+        unsigned long code = 0;
         if (options.verifier)
             code = VerificationSansSurveillance(plateforme, suivi, entree);
         else if (options.supprimer)
             code = SuppressionSansSurveillance(plateforme, suivi, entree);
         else
             code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree);
+        return EcrireBlocEtTerminer(suivi, options, code);
     } catch (const std::exception& e) {
-        suivi.Ajouter(TexteErreur(e.what()));
+        suivi.Ajouter("  -- " + TexteErreur(e.what()));
     } catch (...) {
-        suivi.Ajouter(TexteErreur("Erreur inattendue"));
+        suivi.Ajouter("  -- " + TexteErreur("Erreur inattendue"));
     }
-    return EcrireBlocEtTerminer(suivi, options, code);
+    suivi.Ajouter(LigneConclusion(OperationDe(options), CodeErreurInattendue));
+    return EcrireBlocEtTerminer(suivi, options, CodeErreurInattendue);
 }

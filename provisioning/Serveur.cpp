@@ -73,20 +73,28 @@ std::optional<bool> Sonder(Execution& e, unsigned port, std::chrono::millisecond
     return e.plateforme.Ecoute(port, delai, [&e] { return e.conduite.Patienter(std::chrono::milliseconds(0)); });
 }
 
+// The server's service as it stands, and what the operator can do about it.
+// The operator quit while the server was awaited.
+unsigned long Abandon(Execution& e)
+{
+    e.abandonnee = true;
+    return CodeServeurInjoignable;
+}
+
 std::string Etat(const std::vector<EtatService>& services)
 {
     const EtatService* service = Principal(services);
     if (!service)
-        return "aucun service Windows de cette installation (serveur lancé comme application, ou pas lancé)";
-    const std::string nom = "le service " + service->nom;
+        return "  -- Cette installation n'a pas de service Windows : démarrez son serveur, puis relancez";
+    const std::string nom = "  -- Le service " + service->nom;
     switch (service->genre) {
-    case EtatService::Genre::Arrete: return nom + " est arrêté";
-    case EtatService::Genre::EnDemarrage: return nom + " démarre encore";
-    case EtatService::Genre::Demarre: return nom + " est démarré";
-    case EtatService::Genre::EnArret: return nom + " s'arrête";
+    case EtatService::Genre::Arrete: return nom + " est arrêté : démarrez-le, puis relancez";
+    case EtatService::Genre::EnDemarrage: return nom + " démarre encore : relancez dans quelques minutes";
+    case EtatService::Genre::Demarre: return nom + " est démarré : redémarrez-le, puis relancez";
+    case EtatService::Genre::EnArret: return nom + " s'arrête : démarrez-le, puis relancez";
     case EtatService::Genre::Autre: break;
     }
-    return nom + " est suspendu";
+    return nom + " est suspendu : reprenez-le, puis relancez";
 }
 
 }  // namespace
@@ -117,34 +125,36 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
 {
     const std::optional<unsigned> port = PortDuServeur(e.plateforme, e.client);
     if (!port) {
-        e.suivi.Ajouter("  -- Le serveur Firebird est injoignable : le service " + *e.client.remoteServiceName +
-                        " (RemoteServiceName de firebird.conf) n'est pas dans le fichier services de Windows");
+        e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas : son port est inconnu");
+        e.suivi.Ajouter("  -- Le paramètre RemoteServiceName de firebird.conf nomme un service inconnu de Windows : " + *e.client.remoteServiceName);
         return CodeServeurInjoignable;
     }
     e.port = *port;
+    const std::string surLePort = " sur le port " + std::to_string(*port);
     const std::optional<bool> repond = Sonder(e, *port, DelaiSonde);
     if (!repond)
-        return CodeServeurInjoignable;
-    if (*repond)
+        return Abandon(e);
+    if (*repond) {
+        e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
         return std::nullopt;
-    const std::string surLePort = " sur le port " + std::to_string(*port);
+    }
     std::vector<EtatService> services = e.plateforme.ServicesDe(e.repertoire);
     if (const Demarrage demarrage = DemarrageEnCours(services); demarrage.service) {
         const bool enDemarrage = demarrage.service->genre == EtatService::Genre::EnDemarrage;
-        e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas encore" + surLePort + " : le service " +
-                        demarrage.service->nom + (enDemarrage ? " démarre" : " vient de démarrer") + ", attente de " +
-                        std::to_string(demarrage.reste.count()) + " s au plus");
+        e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas encore" + surLePort);
+        e.suivi.Ajouter("  -- Le service " + demarrage.service->nom + (enDemarrage ? " démarre" : " vient de démarrer") +
+                        " : attente de " + std::to_string(demarrage.reste.count()) + " s au plus");
         // The time announced, by the clock, naps and probes included: a nap of a second at most,
         // then a probe of what is left (a last short one at the end).
         const std::chrono::milliseconds echeance = e.plateforme.Horloge() + demarrage.reste;
         while (e.plateforme.Horloge() < echeance) {
             if (!e.conduite.Patienter(std::min<std::chrono::milliseconds>(UnPas, echeance - e.plateforme.Horloge())))
-                return CodeServeurInjoignable;
+                return Abandon(e);
             const std::optional<bool> maintenant =
                 Sonder(e, *port, std::clamp<std::chrono::milliseconds>(echeance - e.plateforme.Horloge(),
                                                                        DerniereSonde, DelaiSonde));
             if (!maintenant)
-                return CodeServeurInjoignable;
+                return Abandon(e);
             if (*maintenant) {
                 e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
                 return std::nullopt;
@@ -152,6 +162,7 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
         }
         services = e.plateforme.ServicesDe(e.repertoire);
     }
-    e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas" + surLePort + " : " + Etat(services));
+    e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas" + surLePort);
+    e.suivi.Ajouter(Etat(services));
     return CodeServeurInjoignable;
 }

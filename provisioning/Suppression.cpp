@@ -40,10 +40,10 @@ unsigned long SupprimerCompte(Execution& e)
         return liste;
     }
     if (LigneDuCompte(*issue, NomCompte)) {
-        e.suivi.Ajouter("  -- L'utilisateur TALV est encore dans la base de sécurité");
+        e.suivi.Ajouter("  -- L'utilisateur TALV est encore dans le fichier sécurité");
         return CodeSuppressionRefusee;
     }
-    e.suivi.Ajouter("  -- L'utilisateur TALV n'est plus dans la base de sécurité");
+    e.suivi.Ajouter("  -- L'utilisateur TALV n'est plus dans le fichier sécurité");
     // gsec reached the first user manager only.
     if (e.placeLegacy == PlaceGestionnaireLegacy::Suivant)
         return SupprimerDansLegacy(e);

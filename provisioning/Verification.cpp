@@ -11,7 +11,7 @@ Preuve ProuverConnexion(Execution& e, const char* ligneRefus)
     // Only a login shows the account's own row: any other end proves nothing. The listing holds
     // that row only: nothing the log needs.
     return DireConnexion(e, *issue, LireConnexion(e.generation, *issue, NomCompte),
-                         "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration", ligneRefus);
+                         "  -- L'utilisateur TALV se connecte avec le mot de passe prévu", ligneRefus);
 }
 
 unsigned long VerifierConnexion(Execution& e)
@@ -21,8 +21,8 @@ unsigned long VerifierConnexion(Execution& e)
     e.suivi.Ajouter(LigneVerification);
     if (!LireReglageSansDemande(e, ReglageMotDePasseCompte, e.motDePasseCompte))
         return CodeReglageNonEnregistre;
-    const Preuve preuve = ProuverConnexion(e, "  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la "
-                                              "configuration : il n'existe pas, ou il a un autre mot de passe");
+    const Preuve preuve = ProuverConnexion(e, "  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu : "
+                                              "il n'existe pas, ou il en a un autre");
     if (preuve.genre != Preuve::Genre::Connecte)
         return CodeDeLaPreuve(preuve);
     if (!PourAnciensClients(e))

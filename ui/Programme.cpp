@@ -132,10 +132,10 @@ unsigned long ExecuterLigneDeCommande()
     if (options.valides && SansSurveillance(options) && !options.aide)
         return ExecuterSansSurveillance(options);
     if (UsageDansUneBoite(options, SortieRedirigee(), BureauVisible()))
-        MessageBoxW(nullptr, Utf16(TexteUsage()).c_str(), TitreApplication,
+        MessageBoxW(nullptr, Utf16(TexteUsage(options.erreur)).c_str(), TitreApplication,
                     MB_OK | (options.valides ? MB_ICONINFORMATION : MB_ICONWARNING));
     else
-        EcrireSortieStandard(TexteUsage());
+        EcrireSortieStandard(TexteUsage(options.erreur));
     return options.valides ? 0 : CodeLigneDeCommandeInvalide;
 }
 

@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Conclusion.h"
 #include "Creation.h"
 #include "Identifiants.h"
 #include "Ressources.h"
+#include "SansSurveillance.h"
 #include "Texte_win.h"
 
 namespace {
@@ -461,7 +463,16 @@ void TForm1::BoutonCreerClick()
     SecureZeroMemory(saisi.data(), saisi.size() * sizeof(wchar_t));
     const EffaceurSecret effaceur{motDePasse};
     Execution execution(plateforme_, *this, suivi, AucunReglageDonne());
-    DemarrerConfiguration(execution, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse);
+    unsigned long code = CodeErreurInattendue;
+    try {
+        code = DemarrerConfiguration(execution, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse);
+    } catch (...) {
+        // The error box says what; the log still ends with how the run came out.
+        suivi.Ajouter(LigneConclusion(Operation::Configuration, code));
+        throw;
+    }
+    if (!execution.abandonnee)
+        suivi.Ajouter(LigneConclusion(Operation::Configuration, code));
 }
 
 // Waits as a modal dialog box does: the window repaints, moves and quits meanwhile, and the
@@ -514,8 +525,10 @@ bool TForm1::Patienter(std::chrono::milliseconds duree)
 bool TForm1::AccepterRemplacement()
 {
     return MessageBoxW(hwnd(),
-                       L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
-                       L"Lui donner le mot de passe de cette configuration ?",
+                       L"L'utilisateur TALV existe déjà sur ce serveur, avec un autre mot de passe que le mot de "
+                       L"passe prévu.\r\n\r\n"
+                       L"Lui donner le mot de passe prévu ? Les programmes qui se connectent avec l'ancien ne le "
+                       L"pourront plus.",
                        TitreDeLApplication().c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 

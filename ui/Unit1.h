@@ -31,6 +31,10 @@ public:
 
     Attente AttendreOutil() override;
     bool AccepterRemplacement() override;
+    std::string CommentRemplacer() const override
+    {
+        return "relancez la configuration et répondez Oui à la question";
+    }
     bool Patienter(std::chrono::milliseconds duree) override;
 
 private:

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "JusquAuLancement.h"
 #include "SansSurveillance.h"
 #include "Plateforme.h"
@@ -284,11 +286,36 @@ private:
     std::string dernierDossier_;
 };
 
+// Every line the program writes must show whole in the window's log; a tool's own lines are its
+// words, not the program's.
+inline size_t Caracteres(const std::string& texte)
+{
+    size_t n = 0;
+    for (const char c : texte)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+inline bool LigneDOutil(const std::string& ligne)
+{
+    for (const char* outil : {"  gsec : ", "  isql : ", "  fbclient : "}) {
+        if (ligne.rfind(outil, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 class FauxSuivi : public Suivi {
 public:
     explicit FauxSuivi(Journal& journal) : journal_(journal) {}
     void Effacer() override { journal_.evenements.push_back("effacer"); }
-    void Ajouter(const std::string& ligne) override { journal_.evenements.push_back("> " + ligne); }
+    void Ajouter(const std::string& ligne) override
+    {
+        if (!LigneDOutil(ligne)) {
+            EXPECT_LE(Caracteres(ligne), LargeurSuivi) << ligne;
+        }
+        journal_.evenements.push_back("> " + ligne);
+    }
 
 private:
     Journal& journal_;

@@ -9,6 +9,7 @@ class ConduiteQuiQuitte final : public Conduite {
 public:
     Attente AttendreOutil() override { return {}; }
     bool AccepterRemplacement() override { return false; }
+    std::string CommentRemplacer() const override { return "relancez autrement"; }
     bool Patienter(std::chrono::milliseconds) override { return false; }
 };
 

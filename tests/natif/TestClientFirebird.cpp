@@ -183,8 +183,8 @@ const std::string Ajout = Admin + " | action [4][7][4][0]TALV[8][7][0]SECRETS";
 const std::string Modification = Admin + " | action [6][7][4][0]TALV[8][7][0]SECRETS";
 const std::string PreuveCompte = Compte + " | action [7][7][4][0]TALV | utilisateurs";
 const std::string Ancien = Compte + "{-AuthClient = Legacy_Auth[10]WireCrypt = Disabled";
-const std::string SansGsec =
-    ">   -- gsec.exe est absent de l'installation : sa bibliothèque cliente C:\\FB\\fbclient.dll est employée à sa place";
+const std::string SansGsec = ">   -- gsec.exe est absent de l'installation : sa bibliothèque cliente est employée à sa place";
+const std::string Bibliotheque = ">   -- Bibliothèque cliente : C:\\FB\\fbclient.dll";
 const std::string Base = "appeler localhost/3050:employee | [1][28][6]SYSDBA[29][9]masterkey | ";
 
 void SansOutils(FaussePlateforme& p)
@@ -203,9 +203,11 @@ std::vector<Cas> Tous()
     return {
         {"creation", O::Creation,
          [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({"TALV"}))}; }, 0,
-         {SansGsec, "charger C:\\FB\\fbclient.dll racine C:\\FB", Ajout, ">   -- Commande exécutée",
+         {"> Connexion au serveur Firebird", SansGsec, Bibliotheque, "charger C:\\FB\\fbclient.dll racine C:\\FB",
+          ">   -- Le serveur Firebird répond sur le port 3050", Ajout, ">   -- Commande exécutée",
           "> Fin de la configuration", ">   -- L'utilisateur TALV a été créé", PreuveCompte,
-          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu",
+          "> Configuration terminée : l'utilisateur TALV se connecte (code 0)"}},
         // TALV there with another password: the question, then the services' modification.
         {"remplacement", O::Creation,
          [](FaussePlateforme& p) {
@@ -217,7 +219,7 @@ std::vector<Cas> Tous()
           ">   fbclient : violation of PRIMARY or UNIQUE KEY constraint \"INTEG_5\" on table \"PLG$SRP\"", PreuveCompte,
           "> Remplacement du mot de passe de l'utilisateur TALV", Modification,
           ">   -- Le mot de passe de l'utilisateur TALV a été remplacé", PreuveCompte,
-          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu"}},
         {"administrateur_refuse", O::Creation, [](FaussePlateforme& p) { SansOutils(p); p.fins = {Refuse()}; }, 15,
          {Ajout, ">   -- Identification refusée (code 15)", ">   fbclient : " + Refus}},
         {"serveur_arrete_entre_temps", O::Creation,
@@ -235,23 +237,23 @@ std::vector<Cas> Tous()
          {PreuveCompte, ">   -- La vérification n'a pas pu être faite : la commande a échoué (code 1)"}},
         {"verifier_refuse", O::Verification, [](FaussePlateforme& p) { SansOutils(p); p.fins = {Refuse()}; }, 1010,
          {PreuveCompte,
-          ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration : il n'existe pas, ou il "
-          "a un autre mot de passe"}},
+          ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu : il n'existe pas, ou il en a un autre",
+          "> Vérification terminée : l'utilisateur TALV ne se connecte pas avec le mot de passe prévu (code 1010)"}},
         {"supprimer", O::Suppression,
          [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({}))}; }, 0,
          {Admin + " | action [5][7][4][0]TALV", ">   -- L'utilisateur TALV a été supprimé",
           Admin + " | action [7][7][4][0]TALV | utilisateurs",
-          ">   -- L'utilisateur TALV n'est plus dans la base de sécurité"}},
+          ">   -- L'utilisateur TALV n'est plus dans le fichier sécurité"}},
         {"supprimer_encore_liste", O::Suppression,
          [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({"TALV"}))}; }, 23,
-         {">   -- L'utilisateur TALV est encore dans la base de sécurité"}},
+         {">   -- L'utilisateur TALV est encore dans le fichier sécurité"}},
         {"supprimer_absent", O::Suppression,
          [](FaussePlateforme& p) {
              SansOutils(p);
              p.fins = {Echoue({335544753}, {"The user name specified was not found in the security database"}),
                        Reussi(Reponse({}))};
          },
-         0, {">   -- L'utilisateur TALV n'existe pas : rien à changer", ">   -- L'utilisateur TALV n'est plus dans la base de sécurité"}},
+         0, {">   -- L'utilisateur TALV n'existe pas : rien à changer", ">   -- L'utilisateur TALV n'est plus dans le fichier sécurité"}},
         // Old clients: their login with their settings, the account made in Legacy_UserManager by
         // SQL, no example database needed for the proofs.
         {"anciens_clients", O::Creation,
@@ -265,7 +267,7 @@ std::vector<Cas> Tous()
           "> Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3",
           Base + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager",
           ">   -- L'utilisateur TALV a été créé dans Legacy_UserManager", Ancien,
-          ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
+          ">   -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3",
           Service + "[2][2][28][6]SYSDBA[29][9]masterkey{-AuthClient = Legacy_Auth[10]WireCrypt = Disabled"}},
         {"anciens_clients_sans_employee", O::Creation,
          [](FaussePlateforme& p) {
@@ -275,9 +277,11 @@ std::vector<Cas> Tous()
                        Echoue({335544344, 335544734}, {"I/O error during \"open\" operation for file \"employee\""})};
          },
          1013,
-         {">   -- La base d'exemple employee de Firebird est absente : la bibliothèque cliente s'y connecte pour gérer "
-          "TALV dans Legacy_UserManager. Réinstallez-la avec les outils de développement et d'administration de "
-          "Firebird, ou faites pointer l'alias employee de databases.conf vers une base existante"}},
+         {">   -- La base d'exemple employee de Firebird est absente : rien n'est changé",
+          ">   -- La bibliothèque cliente s'y connecte pour gérer l'utilisateur TALV dans Legacy_UserManager",
+          ">   -- Réinstallez-la avec les outils de développement et d'administration de Firebird",
+          ">   -- Ou faites pointer l'alias employee de databases.conf vers une base existante, puis relancez",
+          "> Configuration interrompue : la base d'exemple employee de Firebird est absente (code 1013)"}},
         // isql alone absent: gsec does its steps, the library only the legacy ones.
         {"sans_isql", O::Suppression,
          [](FaussePlateforme& p) {
@@ -290,8 +294,7 @@ std::vector<Cas> Tous()
          {"lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -delete TALV | "
           "ISC_PASSWORD=masterkey",
           "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
-          ">   -- isql.exe est absent de l'installation : sa bibliothèque cliente C:\\FB\\fbclient.dll est employée à sa "
-          "place",
+          ">   -- isql.exe est absent de l'installation : sa bibliothèque cliente est employée à sa place", Bibliotheque,
           "charger C:\\FB\\fbclient.dll racine C:\\FB", Base + "DROP USER TALV USING PLUGIN Legacy_UserManager",
           Base + "SELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = 'TALV' AND SEC$PLUGIN = "
                  "'Legacy_UserManager' | compter",
@@ -304,23 +307,25 @@ std::vector<Cas> Tous()
              p.erreurClient = "ne doit pas être chargée";
              p.fins = {{0, {}}, {0, {"TALV 0 0"}}, {0, {}}, {15, {}}};
          },
-         0, {">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3"}},
+         0, {">   -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3"}},
         {"bibliotheque_absente", O::Creation,
          [](FaussePlateforme& p) {
              SansOutils(p);
              p.erreurClient = "C:\\FB\\fbclient.dll : Le module spécifié est introuvable.";
          },
          1004,
-         {SansGsec, ">   -- Impossible de charger la bibliothèque cliente : C:\\FB\\fbclient.dll : Le module spécifié "
-                    "est introuvable."}},
+         {SansGsec, Bibliotheque,
+          ">   -- Impossible de charger la bibliothèque cliente : C:\\FB\\fbclient.dll : Le module spécifié "
+          "est introuvable.",
+          "> Configuration interrompue : la commande n'a pas pu être lancée (code 1004)"}},
         {"firebird15", O::Creation,
          [](FaussePlateforme& p) {
              p.fichiers = {"C:\\FB\\security.fdb"};
              p.absents = {"C:\\FB\\bin\\gsec.exe"};
          },
          1004,
-         {">   -- gsec.exe est absent de l'installation, et la bibliothèque cliente ne gère pas les utilisateurs de "
-          "Firebird 1.5 : rien n'est lancé"}},
+         {"> Connexion au serveur Firebird", ">   -- gsec.exe est absent de l'installation : rien n'est lancé",
+          ">   -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : réinstallez ses outils"}},
     };
 }
 

@@ -15,10 +15,10 @@ const std::string Liste = "lister " + Rep + " security*.fdb";
 
 const std::string DemandeAdmin =
     "demander MotDePasseAdministrateur SYSDBA | Le réglage MotDePasseAdministrateur n'est pas enregistré. "
-    "Mot de passe de SYSDBA pour cette configuration :";
+    "Mot de passe de SYSDBA :";
 const std::string DemandeCompte =
     "demander MotDePasseCompte TALV | Le réglage MotDePasseCompte n'est pas enregistré. "
-    "Mot de passe du compte TALV pour cette configuration :";
+    "Mot de passe prévu pour l'utilisateur TALV :";
 
 struct Route {
     const char* nom;
@@ -39,6 +39,10 @@ void Installation2(FaussePlateforme& p)
     p.fichiers = {Rep + "\\security2.fdb"};
 }
 
+// The server answers at once on its default port.
+const std::vector<std::string> Connexion = {"> Connexion au serveur Firebird",
+                                            ">   -- Le serveur Firebird répond sur le port 3050"};
+
 // The journal of a run that finds Rep and security2.fdb, then what it reads of the server's
 // settings (a gsec of 3.0 or later), up to the account setting's reading, followed by what comes
 // next.
@@ -54,6 +58,7 @@ std::vector<std::string> JusquAuLancement(bool parDefaut, std::vector<std::strin
                     "> Détermination de la version du fichier sécurité", Liste,
                     ">   -- Le fichier sécurité est : security2.fdb"});
     journal.insert(journal.end(), admis.begin(), admis.end());
+    journal.insert(journal.end(), Connexion.begin(), Connexion.end());
     journal.insert(journal.end(), {"> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte"});
     journal.insert(journal.end(), suite.begin(), suite.end());
     return journal;
@@ -66,25 +71,35 @@ std::string Lancement(const std::string& utilisateur, const std::string& compte,
            " -add TALV -pw " + compte + " | ISC_PASSWORD=" + motDePasse;
 }
 
-const std::string ManqueAdmin = ">   -- Réglage MotDePasseAdministrateur non enregistré : "
-                                "cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass";
-const std::string ManqueCompte = ">   -- Réglage MotDePasseCompte non enregistré : "
-                                 "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass";
+const std::vector<std::string> ManqueAdmin = {
+    ">   -- Le réglage MotDePasseAdministrateur n'est pas enregistré : rien n'est lancé",
+    ">   -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass"};
+const std::vector<std::string> ManqueCompte = {
+    ">   -- Le réglage MotDePasseCompte n'est pas enregistré : rien n'est lancé",
+    ">   -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"};
 const std::string Execute = ">   -- Commande exécutée";
-const std::string RefusEspace =
-    ">   -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le couperait";
-std::string HorsAnsi(const std::string& quoi)
+const std::vector<std::string> RefusEspace = {
+    ">   -- Mot de passe prévu inutilisable : rien n'est lancé",
+    ">   -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en un sans espace"};
+std::vector<std::string> HorsAnsi(const std::string& quoi)
 {
-    return ">   -- " + quoi + " : un de ses caractères n'existe pas dans la page de code ANSI de Windows (1252)";
+    return {">   -- " + quoi + " inutilisable : rien n'est lancé",
+            ">   -- Un de ses caractères manque à la page de code ANSI de Windows (1252), la seule que Firebird reçoive"};
+}
+// Lines then more lines, in order.
+std::vector<std::string> Et(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 const std::string Fin = "> Fin de la configuration";
 // Firebird 3 and later: the server's firebird.conf read before the launch.
 const std::string Admis = "> Détermination des clients admis par le serveur";
-const std::string SansConf = ">   -- firebird.conf introuvable : le serveur prend ses réglages par défaut";
+const std::string SansConf = ">   -- firebird.conf introuvable : le serveur prend ses paramètres par défaut";
 const std::string Nouveaux = ">   -- Le serveur n'admet que les clients de Firebird 3 et plus";
 const std::string Anciens = ">   -- Le serveur admet aussi les clients antérieurs à Firebird 3 (Legacy_Auth)";
-const std::string HuitOctets = ">   -- Les clients antérieurs à Firebird 3 ne compteront que les 8 premiers octets du mot de "
-                               "passe du compte (Legacy_UserManager)";
+const std::string HuitOctets = ">   -- Les clients antérieurs à Firebird 3 ne lisent que les 8 premiers caractères du mot de "
+                               "passe prévu";
 const std::string ConfAnciens = "AuthServer = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled\nUserManager = ";
 
 std::vector<Route> Routes()
@@ -98,7 +113,7 @@ std::vector<Route> Routes()
          {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : D:\\FB3\\",
           "> Détermination de la version du fichier sécurité", "lister D:\\FB3\\ security*.fdb",
-          ">   -- Le fichier sécurité est : security3.fdb", Admis, SansConf, Nouveaux,
+          ">   -- Le fichier sécurité est : security3.fdb", Admis, SansConf, Nouveaux, Connexion[0], Connexion[1],
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer D:\\FB3\\gsec.exe | -DATABASE \"localhost:D:\\FB3\\security3.fdb\" -user \"Jean Dupont\" "
           "-add TALV -pw SECRETS | ISC_PASSWORD=",
@@ -124,13 +139,13 @@ std::vector<Route> Routes()
           "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : " + Rep,
           "> Détermination de la version du fichier sécurité", Liste,
-          ">   -- Le fichier sécurité est : security.fdb",
+          ">   -- Le fichier sécurité est : security.fdb", Connexion[0], Connexion[1],
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
               "\\security.fdb\" -user SYSDBA -add TALV -pw SECRETS | ISC_PASSWORD=masterkey",
           ">   -- Impossible d'exécuter la commande : Le fichier spécifié est introuvable."}},
         {"reglages_manquants_premiere_demande_annulee", true, Installation2,
-         JusquAuLancement(true, {DemandeAdmin, ManqueAdmin, ManqueCompte})},
+         JusquAuLancement(true, Et(Et({DemandeAdmin}, ManqueAdmin), ManqueCompte))},
         {"reglages_demandes_puis_saisis", true,
          [](FaussePlateforme& p) {
              Installation2(p);
@@ -165,42 +180,42 @@ std::vector<Route> Routes()
         // gsec 1.5 to 2.5 would cut the account's password at its first space.
         {"espace_refusee_avant_firebird3", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"mot de passe", "AB CD"}; },
-         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, RefusEspace})},
+         JusquAuLancement(true, Et({DemandeAdmin, DemandeCompte}, RefusEspace))},
         {"compte_hors_ansi", true,
          [](FaussePlateforme& p) {
              Installation2(p);
              p.horsAnsi = {"Ł"};
              p.reponses = {"masterkey", "Łódź"};
          },
-         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, HorsAnsi("Mot de passe du compte refusé")})},
+         JusquAuLancement(true, Et({DemandeAdmin, DemandeCompte}, HorsAnsi("Mot de passe prévu")))},
         {"administrateur_hors_ansi", true,
          [](FaussePlateforme& p) {
              Installation2(p);
              p.horsAnsi = {"Ω"};
              p.reponses = {"Ωmega", "SECRETS"};
          },
-         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, HorsAnsi("Mot de passe administrateur refusé")})},
+         JusquAuLancement(true, Et({DemandeAdmin, DemandeCompte}, HorsAnsi("Mot de passe administrateur")))},
         {"utilisateur_hors_ansi", false,
          [](FaussePlateforme& p) {
              Installation2(p);
              p.reglages = {{"MotDePasseCompte", "SECRETS"}};
              p.horsAnsi = {"Dupont"};  // as if the typed name held a letter the code page lacks
          },
-         JusquAuLancement(false, {HorsAnsi("Nom d'utilisateur refusé")})},
+         JusquAuLancement(false, HorsAnsi("Nom d'utilisateur"))},
         // é, € and œ are in code page 1252: nothing refused.
         {"accents_de_la_page_ansi", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"été", "€œ"}; },
          JusquAuLancement(true, {DemandeAdmin, DemandeCompte, Lancement("SYSDBA", "€œ", "été"), Execute, Fin})},
         {"second_reglage_saisi_vide", true,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"masterkey", ""}; },
-         JusquAuLancement(true, {DemandeAdmin, DemandeCompte, ManqueCompte})},
+         JusquAuLancement(true, Et({DemandeAdmin, DemandeCompte}, ManqueCompte))},
         {"premier_reglage_saisi_vide", true,
          [](FaussePlateforme& p) {
              p.reglages = {{"MotDePasseCompte", "SECRETS"}};
              Installation2(p);
              p.reponses = {""};
          },
-         JusquAuLancement(true, {DemandeAdmin, ManqueAdmin})},
+         JusquAuLancement(true, Et({DemandeAdmin}, ManqueAdmin))},
         {"saisie_seul_le_compte_est_demande", false,
          [](FaussePlateforme& p) { Installation2(p); p.reponses = {"ABCDEFG"}; },
          JusquAuLancement(false, {DemandeCompte, Lancement("\"Jean Dupont\"", "ABCDEFG", ""),

@@ -48,7 +48,7 @@ std::vector<std::string> Puis(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 const std::string VerificationAncienne = Verification + " | client ancien";
-const std::string TeteAnciens = "> Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3";
+const std::string TeteAnciens = "> Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3";
 const std::string Isql = "lancer C:\\FB\\isql.exe | -q -b localhost:employee | ISC_PASSWORD=masterkey | ISC_USER=SYSDBA | "
                          "entrée : ";
 const std::string Compte = "SET LIST ON;\nSELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = 'TALV' AND "
@@ -56,7 +56,7 @@ const std::string Compte = "SET LIST ON;\nSELECT COUNT(*) AS RESTE FROM SEC$USER
 
 const std::vector<std::string> SansConf = {
     "> Détermination des clients admis par le serveur",
-    ">   -- firebird.conf introuvable : le serveur prend ses réglages par défaut",
+    ">   -- firebird.conf introuvable : le serveur prend ses paramètres par défaut",
     ">   -- Le serveur n'admet que les clients de Firebird 3 et plus"};
 
 void PrintTo(const Cas& cas, std::ostream* os)
@@ -75,25 +75,24 @@ const std::string TeteVerification = "> Vérification de la connexion de l'utili
 const std::string TeteSuppression = "> Suppression de l'utilisateur TALV";
 const std::string TetePreuve = "> Vérification de la suppression de l'utilisateur TALV";
 const std::string Attente = "attendre 300000 ms";
-const std::string Disparu = ">   -- L'utilisateur TALV n'est plus dans la base de sécurité";
+const std::string Disparu = ">   -- L'utilisateur TALV n'est plus dans le fichier sécurité";
 
 std::vector<Cas> Tous()
 {
     return {
         {"verifier_se_connecte", false, [](FaussePlateforme& p) { p.fins = {{0, Ligne25}}; }, 0,
          {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
-          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu"}},
         {"verifier_refuse", false, [](FaussePlateforme& p) { p.fins = {{15, {Refus, "unable to open database"}}}; },
          1010,
          {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
-          ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration : il n'existe pas, "
-          "ou il a un autre mot de passe",
+          ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu : il n'existe pas, ou il en a un autre",
           ">   gsec : " + Refus, ">   gsec : unable to open database"}},
         // Without any administrator's password anywhere: it is never read.
         {"verifier_sans_administrateur", false,
          [](FaussePlateforme& p) { p.reglages.erase("MotDePasseAdministrateur"); p.fins = {{0, Ligne25}}; }, 0,
          {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
-          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu"}},
         {"verifier_echoue", false, [](FaussePlateforme& p) { p.fins = {{1, {"unavailable database"}}}; }, 1,
          {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
           ">   -- La vérification n'a pas pu être faite : la commande a échoué (code 1)",
@@ -103,13 +102,13 @@ std::vector<Cas> Tous()
           ">   -- La vérification n'a pas pu être faite : la commande ne s'est pas terminée en 5 minutes"}},
         {"verifier_sans_mot_de_passe_du_compte", false, [](FaussePlateforme& p) { p.reglages.clear(); }, 1003,
          {TeteVerification, "reglage MotDePasseCompte",
-          ">   -- Réglage MotDePasseCompte non enregistré : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV "
-          "/pass"}},
+          ">   -- Le réglage MotDePasseCompte n'est pas enregistré : rien n'est lancé",
+          ">   -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"}},
         {"verifier_hors_ansi", false, [](FaussePlateforme& p) { p.reglages["MotDePasseCompte"] = "Łódź"; p.horsAnsi = {"Ł"}; },
          1009,
          {TeteVerification, "reglage MotDePasseCompte",
-          ">   -- Mot de passe du compte refusé : un de ses caractères n'existe pas dans la page de code ANSI de "
-          "Windows (1252)"}},
+          ">   -- Mot de passe prévu inutilisable : rien n'est lancé",
+          ">   -- Un de ses caractères manque à la page de code ANSI de Windows (1252), la seule que Firebird reçoive"}},
         // A login with a space is no -pw: gsec 2.5 takes ISC_PASSWORD whole.
         {"verifier_une_espace_avant_firebird3", false,
          [](FaussePlateforme& p) {
@@ -120,7 +119,7 @@ std::vector<Cas> Tous()
          0,
          {TeteVerification, "reglage MotDePasseCompte",
           "lancer C:\\FB\\gsec.exe | " + Base + "-user TALV -display TALV | ISC_PASSWORD=AB CD", Attente,
-          ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration"}},
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu"}},
         // Old clients admitted: /verifier proves their login too; without Legacy_UserManager, 1011.
         {"verifier_anciens_clients", false,
          [](FaussePlateforme& p) {
@@ -129,27 +128,30 @@ std::vector<Cas> Tous()
          },
          0,
          Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
-                             ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
+                             ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu",
                              TeteAnciens, VerificationAncienne, Attente,
-                             ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3",
+                             ">   -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3",
                              "lancer C:\\FB\\gsec.exe | " + Base +
                                  "-user SYSDBA -display SYSDBA | ISC_PASSWORD=masterkey | client ancien",
                              Attente,
-                             ">   -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec "
-                             "le mot de passe par défaut de Firebird : changez-le dans Legacy_UserManager"})},
+                             ">   -- Attention : dans Legacy_UserManager, SYSDBA a encore le mot de passe par défaut de "
+                             "Firebird",
+                             ">   -- Tout client antérieur à Firebird 3 peut s'y connecter en administrateur : changez ce "
+                             "mot de passe"})},
         {"verifier_anciens_clients_refuses", false,
          [](FaussePlateforme& p) { Anciens(p, "Legacy_UserManager, Srp"); p.fins = {{0, Ligne25}, {15, {Refus}}}; }, 1010,
          Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
-                             ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
+                             ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu",
                              TeteAnciens, VerificationAncienne, Attente,
-                             ">   -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3",
+                             ">   -- L'utilisateur TALV ne se connecte pas depuis les clients antérieurs à Firebird 3",
                              ">   gsec : " + Refus})},
         {"verifier_anciens_clients_sans_legacy", false,
          [](FaussePlateforme& p) { Anciens(p, "Srp"); p.fins = {{0, Ligne25}}; }, 1011,
          Puis(AdmisAnciens, {TeteVerification, "reglage MotDePasseCompte", Verification, Attente,
-                             ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration",
-                             ">   -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
-                             "Legacy_UserManager au réglage UserManager de firebird.conf"})},
+                             ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu",
+                             ">   -- L'utilisateur TALV ne peut pas être créé pour les clients antérieurs à Firebird 3",
+                             ">   -- Ajoutez Legacy_UserManager au paramètre UserManager de firebird.conf, puis "
+                             "relancez"})},
         // /supprimer: from the legacy manager too, where gsec does not reach; proven by the list.
         {"supprimer_anciens_clients", true,
          [](FaussePlateforme& p) {
@@ -227,7 +229,7 @@ std::vector<Cas> Tous()
         {"supprimer_mais_encore_la", true, [](FaussePlateforme& p) { p.fins = {{0, {}}, {0, Ligne25}}; }, 23,
          {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
           ">   -- L'utilisateur TALV a été supprimé", TetePreuve, ListeAdmin, Attente,
-          ">   -- L'utilisateur TALV est encore dans la base de sécurité"}},
+          ">   -- L'utilisateur TALV est encore dans le fichier sécurité"}},
         {"supprimer_preuve_impossible", true,
          [](FaussePlateforme& p) { p.fins = {{0, {}}, {15, {"unable to open database"}}}; }, 15,
          {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
@@ -236,8 +238,8 @@ std::vector<Cas> Tous()
           ">   gsec : unable to open database"}},
         {"supprimer_sans_administrateur", true, [](FaussePlateforme& p) { p.reglages.clear(); }, 1003,
          {TeteSuppression, "reglage MotDePasseAdministrateur",
-          ">   -- Réglage MotDePasseAdministrateur non enregistré : cmdkey "
-          "/generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass"}},
+          ">   -- Le réglage MotDePasseAdministrateur n'est pas enregistré : rien n'est lancé",
+          ">   -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass"}},
         {"supprimer_sans_fin", true, [](FaussePlateforme&) {}, 1005,
          {TeteSuppression, "reglage MotDePasseAdministrateur", Suppression, Attente,
           ">   -- La commande ne s'est pas terminée en 5 minutes"}},
@@ -262,7 +264,15 @@ TEST_P(CycleDeVie, CodeEtSuivi)
     ASSERT_NE(lookup, journal.evenements.end());
     const bool firebird3 = !plateforme.version || plateforme.version->majeure >= 3;
     std::vector<std::string> attendu = firebird3 && plateforme.textes.empty() ? SansConf : std::vector<std::string>{};
-    attendu.insert(attendu.end(), cas.suite.begin(), cas.suite.end());
+    // The lines before the operation's own (the clients admitted), the connection, then its lines.
+    std::vector<std::string> suite = cas.suite;
+    const auto propres = std::find_if(suite.begin(), suite.end(), [](const std::string& e) {
+        return e == TeteVerification || e == TeteSuppression;
+    });
+    suite.insert(propres, {"> Connexion au serveur Firebird", ">   -- Le serveur Firebird répond sur le port 3050"});
+    attendu.insert(attendu.end(), suite.begin(), suite.end());
+    // Every run ends with its outcome and its code.
+    attendu.push_back("> " + LigneConclusion(cas.supprimer ? Operation::Suppression : Operation::Verification, cas.code));
     EXPECT_EQ(std::vector<std::string>(lookup + 1, journal.evenements.end()), attendu);
     for (const std::string& e : journal.evenements) {
         // /verifier changes nothing and reads only the account's password.

@@ -52,6 +52,7 @@ public:
         return {Attente::Genre::Terminee, plateforme_.AttendreOutil(std::chrono::minutes(5)).value()};
     }
     bool AccepterRemplacement() override { return false; }
+    std::string CommentRemplacer() const override { return "relancez autrement"; }
     bool Patienter(std::chrono::milliseconds) override { return true; }
 
 private:
@@ -94,8 +95,7 @@ TEST(DossierClient, UnDossierParLancementRienNeReste)
 TEST(DossierClient, UneEntreeEtrangereArreteLeLancement)
 {
     const std::string dossier = "C:\\Temp\\CreationTALV-1";
-    const std::string etranger = ">   -- Rien n'est lancé : le dossier client " + dossier +
-                                 " contient ce que le programme n'y a pas écrit : ";
+    const std::string etranger = ">   -- Ce qu'il contient d'autre : ";
     struct Cas {
         std::vector<EntreeDossier> plantes;
         unsigned long code;
@@ -127,8 +127,15 @@ TEST(DossierClient, UneEntreeEtrangereArreteLeLancement)
         EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), c.code);
         EXPECT_TRUE(Dossiers(plateforme.lances).empty()) << "un outil a été lancé avec ce dossier";
         EXPECT_TRUE(Contient(journal, c.ligne)) << ::testing::PrintToString(journal.evenements);
-        EXPECT_EQ(journal.evenements.back(),
-                  ">   -- Le dossier client " + dossier + " n'a pas pu être supprimé, il contient : " + c.reste);
+        if (c.code == 1014) {
+            EXPECT_TRUE(Contient(journal, ">   -- Le dossier client contient ce que le programme n'y a pas écrit : "
+                                          "rien n'est lancé"));
+            EXPECT_TRUE(Contient(journal, ">   -- Dossier client : " + dossier));
+        }
+        ASSERT_GE(journal.evenements.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 3, journal.evenements.end() - 1),
+                  (std::vector<std::string>{">   -- Le dossier client n'a pas pu être supprimé : " + dossier,
+                                            ">   -- Il contient : " + c.reste}));
         EXPECT_EQ(plateforme.supprimes, c.supprimes);
         ASSERT_TRUE(plateforme.dossiers.contains(dossier));
         EXPECT_EQ(plateforme.dossiers[dossier].size(), c.plantes.size());
@@ -150,7 +157,7 @@ TEST(DossierClient, LeNettoyageNeSupprimeQueCeQueLeProgrammeAEcrit)
     std::vector<std::string> supprimes;
     for (const std::string& racine : racines) {
         supprimes.push_back(racine + "\\firebird.conf");
-        EXPECT_TRUE(Contient(journal, ">   -- Le dossier client " + racine + " n'a pas pu être supprimé, il contient : lien (lien)"));
+        EXPECT_TRUE(Contient(journal, ">   -- Le dossier client n'a pas pu être supprimé : " + racine));
         EXPECT_EQ(plateforme.dossiers[racine].size(), 1u);
     }
     EXPECT_EQ(plateforme.supprimes, supprimes);
@@ -168,7 +175,7 @@ TEST(DossierClient, DossierImpossibleOuOutilSansFin)
         plateforme.erreurDossier = "Accès refusé.";
         EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), 1004u);
         EXPECT_TRUE(Dossiers(plateforme.lances).empty());
-        EXPECT_EQ(journal.evenements.back(), ">   -- La vérification n'a pas pu être faite : Accès refusé. (dossier client)");
+        EXPECT_EQ(journal.evenements.end()[-2], ">   -- La vérification n'a pas pu être faite : Accès refusé. (dossier client)");
     }
     {
         Journal journal;
@@ -188,6 +195,7 @@ TEST(DossierClient, DossierImpossibleOuOutilSansFin)
         ConduiteQuiQuitteApres conduite(plateforme, 2);
         Execution execution(plateforme, conduite, suivi, AucunReglageDonne());
         EXPECT_EQ(DemarrerConfiguration(execution, true, "", ""), 1005u);
+        EXPECT_TRUE(execution.abandonnee);
         EXPECT_EQ(Dossiers(plateforme.lances).size(), 1u);
         EXPECT_TRUE(plateforme.dossiers.empty());
     }

@@ -48,9 +48,9 @@ TEST(LireEntree, LesRefusNommentLaLigneJamaisLaValeur)
     const std::string ok = "MotDePasseCompte=SECRET\r\n";
     std::string grand = ok + std::string(TailleMaximaleEntree, 'x');
     const std::vector<CasRefus> cas = {
-        {ok + "Autre=SECRET\n", 2, "nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
-        {"motdepassecompte=SECRET", 1, "nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
-        {" MotDePasseCompte=SECRET", 1, "nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
+        {ok + "Autre=SECRET\n", 2, "MotDePasseAdministrateur ou MotDePasseCompte attendu"},
+        {"motdepassecompte=SECRET", 1, "MotDePasseAdministrateur ou MotDePasseCompte attendu"},
+        {" MotDePasseCompte=SECRET", 1, "MotDePasseAdministrateur ou MotDePasseCompte attendu"},
         {ok + "SECRET\n", 2, "pas de signe ="},
         {ok + "\n" + ok, 3, "réglage MotDePasseCompte donné deux fois"},
         {ok + "MotDePasseAdministrateur=\r\n", 2, "valeur vide pour MotDePasseAdministrateur"},

@@ -58,16 +58,17 @@ const std::string Remplacement = "> Remplacement du mot de passe de l'utilisateu
 const std::string LigneVerification = "> Vérification de la connexion de l'utilisateur TALV";
 const std::string Verification = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
                                  "-user TALV -display TALV | ISC_PASSWORD=SECRETS";
-const std::string SeConnecte = ">   -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
-const std::string NeSeConnectePas = ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+const std::string SeConnecte = ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu";
+const std::string NeSeConnectePas = ">   -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu";
 // Old clients admitted: the same proof as such a client, and isql where gsec does not write.
 const std::string ConfAnciens = "AuthServer = Srp256, Srp, Legacy_Auth\nWireCrypt = Enabled\nUserManager = ";
 const std::string LigneVerificationAnciens =
-    "> Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3";
+    "> Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3";
 const std::string VerificationAncienne = Verification + " | client ancien";
-const std::string SeConnecteAnciens = ">   -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+const std::string SeConnecteAnciens =
+    ">   -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3";
 const std::string NeSeConnectePasAnciens =
-    ">   -- L'utilisateur TALV ne se connecte pas pour les clients antérieurs à Firebird 3";
+    ">   -- L'utilisateur TALV ne se connecte pas depuis les clients antérieurs à Firebird 3";
 const std::string Isql = "lancer C:\\FB3\\isql.exe | -q -b localhost:employee | ISC_PASSWORD=masterkey | ISC_USER=SYSDBA | "
                          "entrée : ";
 const std::string CreationAnciens =
@@ -78,10 +79,13 @@ const std::string RefusAncien = "Your user name and password are not defined. As
 const std::string SysdbaParDefaut = "lancer C:\\FB3\\gsec.exe | -DATABASE \"localhost:C:\\FB3\\security3.fdb\" "
                                     "-user SYSDBA -display SYSDBA | ISC_PASSWORD=masterkey | client ancien";
 const std::string AvertissementSysdba =
-    ">   -- Attention : SYSDBA se connecte encore pour les clients antérieurs à Firebird 3 avec le mot de passe par "
-    "défaut de Firebird : changez-le dans Legacy_UserManager";
-const std::string RienAChanger =
-    ">   -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer";
+    ">   -- Attention : dans Legacy_UserManager, SYSDBA a encore le mot de passe par défaut de Firebird";
+const std::string AvertissementSysdbaSuite =
+    ">   -- Tout client antérieur à Firebird 3 peut s'y connecter en administrateur : changez ce mot de passe";
+const std::string RienAChanger = ">   -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer";
+// The answer was no: what stays, and how to change it.
+const std::string GardeSonMotDePasse = ">   -- L'utilisateur TALV garde son autre mot de passe : rien n'a été changé";
+const std::string PourRemplacer = ">   -- Pour lui donner le mot de passe prévu : relancez avec /remplacer";
 
 void Anciens(FaussePlateforme& p, const std::string& userManager, std::deque<FinOutil> fins)
 {
@@ -108,8 +112,8 @@ std::vector<Cas> Tous()
          false, 1011, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
           Attente, SeConnecte,
-          ">   -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez Legacy_UserManager au "
-          "réglage UserManager de firebird.conf"}},
+          ">   -- L'utilisateur TALV ne peut pas être créé pour les clients antérieurs à Firebird 3",
+          ">   -- Ajoutez Legacy_UserManager au paramètre UserManager de firebird.conf, puis relancez"}},
         // The same where the wire must be encrypted: old clients cannot come, nothing to say.
         {"anciens_clients_refuses_par_le_chiffrement",
          [](FaussePlateforme& p) {
@@ -158,7 +162,8 @@ std::vector<Cas> Tous()
           Isql + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager;\n", Attente,
           ">   -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe (code 19)",
           ">   isql : Statement failed, SQLSTATE = 23000", ">   isql : add record error",
-          ">   isql : -violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PLG$USERS\""}},
+          ">   isql : -violation of PRIMARY or UNIQUE KEY constraint \"INTEG_2\" on table \"PLG$USERS\"",
+          GardeSonMotDePasse, PourRemplacer}},
         {"anciens_clients_autre_mot_de_passe_remplace",
          [](FaussePlateforme& p) {
              Anciens(p, "Srp, Legacy_UserManager",
@@ -184,7 +189,7 @@ std::vector<Cas> Tous()
          false, 0, "",
          {Commande, Fin, Attente, Resultat, ">   -- L'utilisateur TALV a été créé", LigneVerification, Verification,
           Attente, SeConnecte, LigneVerificationAnciens, VerificationAncienne, Attente, SeConnecteAnciens,
-          SysdbaParDefaut, Attente, AvertissementSysdba}},
+          SysdbaParDefaut, Attente, AvertissementSysdba, AvertissementSysdbaSuite}},
         {"anciens_clients_refuses_apres_isql",
          [](FaussePlateforme& p) {
              Anciens(p, "Srp, Legacy_UserManager", {{0, {}}, {0, {"TALV 0 0"}}, {15, {}}, {0, {}}, {15, {"refus"}}});
@@ -235,8 +240,7 @@ std::vector<Cas> Tous()
          ">   -- Impossible de déterminer la version du fichier sécurité", {}},
         {"reglage_non_enregistre", [](FaussePlateforme& p) { Complete(p); p.reglages.erase("MotDePasseCompte"); },
          false, 1003,
-         ">   -- Réglage MotDePasseCompte non enregistré : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass",
-         {}},
+         ">   -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass", {}},
         {"valeur_refusee",
          [](FaussePlateforme& p) {
              Complete(p);
@@ -244,7 +248,7 @@ std::vector<Cas> Tous()
              p.reglages["MotDePasseCompte"] = "SECRETS SECRETS";
          },
          false, 1009,
-         ">   -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le couperait",
+         ">   -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en un sans espace",
          {}},
         {"lancement_impossible", [](FaussePlateforme& p) { Complete(p); p.erreurLancement = "Accès refusé."; }, false,
          1004, ">   -- Impossible d'exécuter la commande : Accès refusé.", {}},
@@ -253,12 +257,12 @@ std::vector<Cas> Tous()
         {"compte_existant_sans_remplacer",
          [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {"exists"}}, {15, {}}}; }, false, 19, "",
          {Commande, Fin, Attente, Resultat, Existant, ">   gsec : exists", LigneVerification, Verification, Attente,
-          NeSeConnectePas}},
+          NeSeConnectePas, GardeSonMotDePasse, PourRemplacer}},
         // A re-run: the account already logs in with the run's password, nothing is changed.
         {"compte_existant_deja_juste", [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {0, {"TALV 0 0"}}}; },
          true, 0, "",
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, SeConnecte,
-          ">   -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer"}},
+          RienAChanger}},
         {"compte_existant_remplace",
          [](FaussePlateforme& p) { Complete(p); p.fins = {{19, {}}, {15, {}}, {0, {"ok"}}, {0, {"TALV 0 0"}}}; }, true, 0, "",
          {Commande, Fin, Attente, Resultat, Existant, LigneVerification, Verification, Attente, NeSeConnectePas,
@@ -292,6 +296,10 @@ TEST_P(SansSurveillance, CodeDeSortieEtSuivi)
     FauxSuivi suivi(journal);
     cas.preparer(plateforme);
     EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, cas.remplacer), cas.code);
+    // The run's last line: how it ended, and its code.
+    ASSERT_FALSE(journal.evenements.empty());
+    EXPECT_EQ(journal.evenements.back(), "> " + LigneConclusion(Operation::Configuration, cas.code));
+    journal.evenements.pop_back();
     if (cas.apres.empty()) {
         EXPECT_EQ(journal.evenements.back(), cas.derniere);
         const bool lance = std::any_of(journal.evenements.begin(), journal.evenements.end(),
@@ -388,7 +396,8 @@ TEST(Remplacement, UnLancementImpossibleDonneLaLigneDEchecSeule)
     ASSERT_NE(remplacement, journal.evenements.end());
     EXPECT_EQ(std::vector<std::string>(remplacement, journal.evenements.end()),
               (std::vector<std::string>{Remplacement, Modification,
-                                        ">   -- Impossible d'exécuter la commande : Accès refusé."}));
+                                        ">   -- Impossible d'exécuter la commande : Accès refusé.",
+                                        "> Configuration interrompue : la commande n'a pas pu être lancée (code 1004)"}));
 }
 
 TEST(Erreur, PointFinalSelonLeDernierCaractere)
@@ -439,6 +448,27 @@ TEST(Options, LigneDeCommande)
         EXPECT_EQ(o.aide, c.aide) << nom;
         EXPECT_EQ(o.journal, c.journal) << nom;
         EXPECT_EQ(o.entree, c.entree) << nom;
+    }
+}
+
+// A bad command line is said from its first wrong argument, so that the operator sees which.
+TEST(Options, LErreurCommenceParLArgumentFaux)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cas = {
+        {{"/silencieux", "/inconnue", "/autre"}, "/inconnue : option inconnue"},
+        {{"texte", "/silencieux"}, "texte : argument inattendu, une option commence par /"},
+        {{"/silencieux", "/JOURNAL"}, "/JOURNAL : le nom du fichier manque après elle"},
+        {{"/supprimer", "/verifier"}, "/verifier et /supprimer : une seule opération à la fois"},
+        {{"/verifier", "/remplacer"}, "/remplacer : seulement avec /silencieux, ni avec /verifier, ni avec /supprimer"},
+        {{"/entree"}, "/entree : seulement avec /silencieux, /verifier ou /supprimer"},
+        {{"/journal", "j.log"}, "/journal : seulement avec /silencieux, /verifier ou /supprimer"},
+        {{"/silencieux", "/remplacer"}, ""},
+    };
+    for (const auto& [arguments, erreur] : cas) {
+        const Options o = LireOptions(arguments);
+        EXPECT_EQ(o.erreur, erreur);
+        EXPECT_EQ(o.valides, erreur.empty()) << erreur;
+        EXPECT_EQ(TexteUsage(o.erreur).rfind(erreur.empty() ? "Syntaxe :\r\n" : erreur + "\r\n\r\nSyntaxe :\r\n", 0), 0u);
     }
 }
 
@@ -510,18 +540,20 @@ TEST(SessionSansIdentifiants, LigneInaccessibleEtCode1003)
     Complete(plateforme);
     plateforme.sansIdentifiants = true;
     EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), 1003u);
+    const std::string Reseau = ">   -- Une ouverture de session réseau ne lit pas le Gestionnaire d'identification : "
+                               "donnez-le avec /entree";
+    const std::string Fin = "> Configuration interrompue : un réglage manque (code 1003)";
     const std::vector<std::string> attendu = {
-        ">   -- Réglage MotDePasseAdministrateur inaccessible dans cette session (ouverture de session réseau) : "
-        "donnez-le avec /entree",
-        ">   -- Réglage MotDePasseCompte inaccessible dans cette session (ouverture de session réseau) : "
-        "donnez-le avec /entree"};
-    ASSERT_GE(journal.evenements.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 2, journal.evenements.end()), attendu);
+        ">   -- Le réglage MotDePasseAdministrateur est inaccessible dans cette session : rien n'est lancé", Reseau,
+        ">   -- Le réglage MotDePasseCompte est inaccessible dans cette session : rien n'est lancé", Reseau, Fin};
+    ASSERT_GE(journal.evenements.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 5, journal.evenements.end()), attendu);
 
     // One setting given on standard input: only the other is named.
     journal.evenements.clear();
     EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false, "MotDePasseCompte=X\n"), 1003u);
-    EXPECT_EQ(journal.evenements.back(), attendu[0]);
+    EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 3, journal.evenements.end()),
+              (std::vector<std::string>{attendu[0], Reseau, Fin}));
     EXPECT_EQ(std::count_if(journal.evenements.begin(), journal.evenements.end(),
                             [](const std::string& e) { return e.find("inaccessible") != std::string::npos; }),
               1);
@@ -572,8 +604,41 @@ TEST(Entree, UneEntreeIllisibleNeLanceRien)
     Complete(plateforme);
     EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, true, "MotDePasseCompte=SECRET\nautre=SECRET\n"), 1008u);
     EXPECT_EQ(journal.evenements,
-              (std::vector<std::string>{">   -- Entrée standard illisible, ligne 2 : nom de réglage inconnu "
-                                        "(MotDePasseAdministrateur ou MotDePasseCompte attendu)"}));
+              (std::vector<std::string>{">   -- Entrée standard illisible, ligne 2 : MotDePasseAdministrateur ou "
+                                        "MotDePasseCompte attendu",
+                                        "> Configuration interrompue : l'entrée standard est illisible (code 1008)"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The last line of a run: its outcome in words, and its code; each fits the log's width.
+TEST(Conclusion, UneLigneParIssue)
+{
+    using O = Operation;
+    const std::vector<std::tuple<O, unsigned long, std::string>> cas = {
+        {O::Configuration, 0, "Configuration terminée : l'utilisateur TALV se connecte (code 0)"},
+        {O::Configuration, 19, "Configuration interrompue : l'utilisateur TALV existe déjà avec un autre mot de passe (code 19)"},
+        {O::Configuration, 1012, "Configuration interrompue : le serveur Firebird ne répond pas (code 1012)"},
+        {O::Configuration, 1011,
+         "Configuration incomplète : pas d'utilisateur TALV pour les clients antérieurs à Firebird 3 (code 1011)"},
+        {O::Configuration, 104, "Configuration interrompue : la commande a échoué (code 104)"},
+        {O::Verification, 0, "Vérification terminée : l'utilisateur TALV se connecte (code 0)"},
+        {O::Verification, 1010,
+         "Vérification terminée : l'utilisateur TALV ne se connecte pas avec le mot de passe prévu (code 1010)"},
+        {O::Configuration, 1010,
+         "Configuration interrompue : l'utilisateur TALV ne se connecte pas avec le mot de passe prévu (code 1010)"},
+        {O::Suppression, 0, "Suppression terminée : l'utilisateur TALV n'existe plus (code 0)"},
+        {O::Suppression, 23, "Suppression interrompue : la suppression de l'utilisateur TALV est refusée (code 23)"},
+        {O::Suppression, 1007, "Suppression interrompue : le journal est inaccessible (code 1007)"},
+    };
+    for (const auto& [operation, code, ligne] : cas)
+        EXPECT_EQ(LigneConclusion(operation, code), ligne);
+    for (const O operation : {O::Configuration, O::Verification, O::Suppression}) {
+        for (unsigned long code = 0; code <= 1014; ++code)
+            EXPECT_LE(Caracteres(LigneConclusion(operation, code)), LargeurSuivi) << code;
+    }
 }
 
 }  // namespace

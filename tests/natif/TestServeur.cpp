@@ -26,13 +26,14 @@ void Installation(FaussePlateforme& p, const std::string& conf = "")
     p.textes[Rep + "\\firebird.conf"] = conf;
 }
 
-// What follows the lookup's lines, from the first line that is neither the lookup's nor its
-// clients'.
+// What follows the connection's stage line.
 std::vector<std::string> ApresLaRecherche(const std::vector<std::string>& journal)
 {
-    const auto admis = std::find(journal.begin(), journal.end(), ">   -- Le serveur n'admet que les clients de Firebird 3 et plus");
-    return admis == journal.end() ? journal : std::vector<std::string>(admis + 1, journal.end());
+    const auto connexion = std::find(journal.begin(), journal.end(), "> Connexion au serveur Firebird");
+    return connexion == journal.end() ? journal : std::vector<std::string>(connexion + 1, journal.end());
 }
+
+const std::string Interrompue = "> Vérification interrompue : le serveur Firebird ne répond pas (code 1012)";
 
 }  // namespace
 
@@ -70,9 +71,11 @@ TEST(Serveur, LePortDesClientsDeLInstallation)
         } else {
             EXPECT_EQ(code, 1012u);
             EXPECT_TRUE(plateforme.portsEssayes.empty());
-            EXPECT_EQ(journal.evenements.back(),
-                      ">   -- Le serveur Firebird est injoignable : le service inconnu (RemoteServiceName de "
-                      "firebird.conf) n'est pas dans le fichier services de Windows");
+            EXPECT_EQ(ApresLaRecherche(journal.evenements),
+                      (std::vector<std::string>{
+                          ">   -- Le serveur Firebird ne répond pas : son port est inconnu",
+                          ">   -- Le paramètre RemoteServiceName de firebird.conf nomme un service inconnu de Windows : inconnu",
+                          Interrompue}));
         }
     }
 }
@@ -81,7 +84,8 @@ TEST(Serveur, LePortDesClientsDeLInstallation)
 // that starts, or started less than a minute ago, is awaited up to that minute.
 TEST(Serveur, UnServeurQuiNeRepondPasEstDitEtAttenduSIlDemarre)
 {
-    const std::string Sourd = ">   -- Le serveur Firebird ne répond pas sur le port 3050 : ";
+    const std::string Sourd = ">   -- Le serveur Firebird ne répond pas sur le port 3050";
+    const std::string Demarre = ">   -- Le serveur Firebird ne répond pas encore sur le port 3050";
     const EtatService serveur{"FirebirdServerDefaultInstance", Genre::Arrete, {}};
     const EtatService gardien{"FirebirdGuardianDefaultInstance", Genre::Demarre, 3600s};
     struct Cas {
@@ -94,27 +98,25 @@ TEST(Serveur, UnServeurQuiNeRepondPasEstDitEtAttenduSIlDemarre)
     };
     const std::vector<Cas> cas = {
         {"sans_service", {}, 0, 1012, 0,
-         {Sourd + "aucun service Windows de cette installation (serveur lancé comme application, ou pas lancé)"}},
-        {"arrete", {gardien, serveur}, 0, 1012, 0, {Sourd + "le service FirebirdServerDefaultInstance est arrêté"}},
+         {Sourd, ">   -- Cette installation n'a pas de service Windows : démarrez son serveur, puis relancez"}},
+        {"arrete", {gardien, serveur}, 0, 1012, 0,
+         {Sourd, ">   -- Le service FirebirdServerDefaultInstance est arrêté : démarrez-le, puis relancez"}},
         {"demarre_depuis_longtemps", {{"FirebirdServerDefaultInstance", Genre::Demarre, 61s}}, 0, 1012, 0,
-         {Sourd + "le service FirebirdServerDefaultInstance est démarré"}},
+         {Sourd, ">   -- Le service FirebirdServerDefaultInstance est démarré : redémarrez-le, puis relancez"}},
         {"s_arrete", {{"FirebirdServerDefaultInstance", Genre::EnArret, {}}}, 0, 1012, 0,
-         {Sourd + "le service FirebirdServerDefaultInstance s'arrête"}},
+         {Sourd, ">   -- Le service FirebirdServerDefaultInstance s'arrête : démarrez-le, puis relancez"}},
         {"autre_service_du_dossier", {{"MonFirebird", Genre::Autre, {}}}, 0, 1012, 0,
-         {Sourd + "le service MonFirebird est suspendu"}},
+         {Sourd, ">   -- Le service MonFirebird est suspendu : reprenez-le, puis relancez"}},
         {"demarre_et_repond", {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}}, 3, 0, 3,
-         {">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdServerDefaultInstance "
-          "démarre, attente de 60 s au plus",
+         {Demarre, ">   -- Le service FirebirdServerDefaultInstance démarre : attente de 60 s au plus",
           ">   -- Le serveur Firebird répond sur le port 3050"}},
         {"demarre_sans_repondre", {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}}, 0, 1012, 60,
-         {">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdServerDefaultInstance "
-          "démarre, attente de 60 s au plus",
-          Sourd + "le service FirebirdServerDefaultInstance démarre encore"}},
+         {Demarre, ">   -- Le service FirebirdServerDefaultInstance démarre : attente de 60 s au plus", Sourd,
+          ">   -- Le service FirebirdServerDefaultInstance démarre encore : relancez dans quelques minutes"}},
         // The guardian started 45 s ago: what is left of its minute.
         {"gardien_recent", {serveur, {"FirebirdGuardianDefaultInstance", Genre::Demarre, 45s}}, 0, 1012, 15,
-         {">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdGuardianDefaultInstance "
-          "vient de démarrer, attente de 15 s au plus",
-          Sourd + "le service FirebirdServerDefaultInstance est arrêté"}},
+         {Demarre, ">   -- Le service FirebirdGuardianDefaultInstance vient de démarrer : attente de 15 s au plus", Sourd,
+          ">   -- Le service FirebirdServerDefaultInstance est arrêté : démarrez-le, puis relancez"}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -140,7 +142,9 @@ TEST(Serveur, UnServeurQuiNeRepondPasEstDitEtAttenduSIlDemarre)
             EXPECT_EQ(std::vector<std::string>(lignes.begin(), lignes.begin() + c.lignes.size()), c.lignes);
             EXPECT_EQ(plateforme.lancements, 1u);
         } else {
-            EXPECT_EQ(lignes, c.lignes);
+            std::vector<std::string> attendues = c.lignes;
+            attendues.push_back(Interrompue);
+            EXPECT_EQ(lignes, attendues);
             EXPECT_EQ(plateforme.lancements, 0u) << "un outil lancé sans serveur";
         }
     }
@@ -157,8 +161,7 @@ TEST(Serveur, QuitterPendantLAttenteArreteLaRun)
     plateforme.services = {{"FirebirdServerDefaultInstance", Genre::EnDemarrage, {}}};
     EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), 1012u);
     EXPECT_EQ(journal.evenements.back(),
-              ">   -- Le serveur Firebird ne répond pas encore sur le port 3050 : le service FirebirdServerDefaultInstance "
-              "démarre, attente de 60 s au plus");
+              ">   -- Le service FirebirdServerDefaultInstance démarre : attente de 60 s au plus");
     EXPECT_EQ(plateforme.lancements, 0u);
 }
 
@@ -196,13 +199,19 @@ TEST(Serveur, SansLaBaseDExempleLesEtapesLegacyLeDisent)
     const std::vector<std::string> erreur = {"Statement failed, SQLSTATE = 08001",
                                              "I/O error during \"open\" operation for file \"employee\"",
                                              "-Error while trying to open file", "-No such file or directory"};
-    const std::string Absente =
-        ">   -- La base d'exemple employee de Firebird est absente : isql s'y connecte pour gérer TALV dans "
-        "Legacy_UserManager. Réinstallez-la avec les outils de développement et d'administration de Firebird, ou "
-        "faites pointer l'alias employee de databases.conf vers une base existante";
-    std::vector<std::string> isql = {Absente};
+    std::vector<std::string> isql = {
+        ">   -- La base d'exemple employee de Firebird est absente : rien n'est changé",
+        ">   -- isql s'y connecte pour gérer l'utilisateur TALV dans Legacy_UserManager",
+        ">   -- Réinstallez-la avec les outils de développement et d'administration de Firebird",
+        ">   -- Ou faites pointer l'alias employee de databases.conf vers une base existante, puis relancez"};
     for (const std::string& ligne : erreur)
         isql.push_back(">   isql : " + ligne);
+    const auto fin = [&isql](const char* operation) {
+        std::vector<std::string> lignes = isql;
+        lignes.push_back("> " + std::string(operation) +
+                         " interrompue : la base d'exemple employee de Firebird est absente (code 1013)");
+        return lignes;
+    };
     const std::string conf = "AuthServer = Srp256, Srp, Legacy_Auth\nUserManager = Srp, Legacy_UserManager\nWireCrypt = Enabled\n";
     {
         Journal journal;
@@ -211,7 +220,7 @@ TEST(Serveur, SansLaBaseDExempleLesEtapesLegacyLeDisent)
         Installation(plateforme, conf);
         plateforme.fins = {{0, {}}, {0, {"TALV 0 0"}}, {15, {}}, {1, erreur}};
         EXPECT_EQ(ConfigurationSansSurveillance(plateforme, suivi, false), 1013u);
-        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 5, journal.evenements.end()), isql);
+        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 9, journal.evenements.end()), fin("Configuration"));
     }
     {
         Journal journal;
@@ -220,7 +229,7 @@ TEST(Serveur, SansLaBaseDExempleLesEtapesLegacyLeDisent)
         Installation(plateforme, conf);
         plateforme.fins = {{0, {}}, {0, {}}, {1, erreur}};
         EXPECT_EQ(SuppressionSansSurveillance(plateforme, suivi), 1013u);
-        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 5, journal.evenements.end()), isql);
+        EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - 9, journal.evenements.end()), fin("Suppression"));
     }
 }
 
@@ -268,6 +277,11 @@ TEST(Serveur, UnServeurQuiCesseDeRepondreDonne1012)
         std::vector<std::string> fin = {std::string("> ") + c.ligne};
         for (const std::string& mot : mots)
             fin.push_back(">   gsec : " + mot);
+        fin.push_back(std::string("> ") +
+                      (c.operation == Operation::Creation       ? "Configuration"
+                       : c.operation == Operation::Verification ? "Vérification"
+                                                                : "Suppression") +
+                      " interrompue : le serveur Firebird ne répond pas (code 1012)");
         ASSERT_GE(journal.evenements.size(), fin.size());
         EXPECT_EQ(std::vector<std::string>(journal.evenements.end() - static_cast<std::ptrdiff_t>(fin.size()),
                                            journal.evenements.end()),

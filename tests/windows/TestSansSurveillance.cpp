@@ -67,11 +67,11 @@ std::vector<std::string> Lignes(const std::string& texte)
     return lignes;
 }
 
-// "2026-12-16T10:31:07+01:00 CreationTALV /silencieux, poste NAME, compte DOMAIN\name"
+// "2026-12-16T10:31:07+01:00 CreationTALV /silencieux, poste NAME, session DOMAIN\name"
 bool LigneDate(const std::string& ligne)
 {
     return std::regex_match(ligne, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d CreationTALV /(silencieux|verifier|supprimer), )"
-                                              R"(poste [^,]+, compte [^,]+\\[^,]+)"));
+                                              R"(poste [^,]+, session [^,]+\\[^,]+)"));
 }
 
 struct Fin {
@@ -294,11 +294,12 @@ TEST_F(SansSurveillance, UneLigneDeCommandeIncorrecteOuUnJournalInaccessibleNeLa
     const Fin inconnue = Executer(L"/silencieux /inconnue");
     EXPECT_EQ(inconnue.code, 1000u);
     EXPECT_FALSE(inconnue.fenetreVue);
-    EXPECT_NE(inconnue.sortie.find("Usage : CreationTALV.exe"), std::string::npos) << inconnue.sortie;
+    EXPECT_EQ(inconnue.sortie.rfind("/inconnue : option inconnue\r\n\r\nSyntaxe :\r\n", 0), 0u) << inconnue.sortie;
     EXPECT_NE(inconnue.sortie.find("1007 : le journal ne peut pas être ouvert"), std::string::npos);
 
     const Fin sansValeur = Executer(L"/silencieux /journal");
     EXPECT_EQ(sansValeur.code, 1000u);
+    EXPECT_EQ(sansValeur.sortie.rfind("/journal : le nom du fichier manque après elle\r\n", 0), 0u) << sansValeur.sortie;
 
     const fs::path absent = journaux.chemin() / L"absent" / L"j.log";
     const Fin journal = Executer(L"/silencieux /journal \"" + absent.wstring() + L"\"");
@@ -318,14 +319,17 @@ TEST_F(SansSurveillance, LUsageVaDansLaSortieRedirigee)
     struct Cas {
         const wchar_t* arguments;
         unsigned long code;
+        const char* debut;  // the wrong argument first, then the syntax
     };
-    for (const Cas& c : {Cas{L"/silent", 1000}, Cas{L"/verifer /entree", 1000}, Cas{L"/?", 0}}) {
+    for (const Cas& c : {Cas{L"/silent", 1000, "/silent : option inconnue\r\n\r\nSyntaxe :\r\n"},
+                         Cas{L"/verifer /entree", 1000, "/verifer : option inconnue\r\n\r\nSyntaxe :\r\n"},
+                         Cas{L"/?", 0, "Syntaxe :\r\n  CreationTALV.exe\r\n"}}) {
         SCOPED_TRACE(Utf8(c.arguments));
         const Fin fin = Executer(c.arguments);
         ASSERT_TRUE(fin.finie) << "le programme attend encore";
         EXPECT_EQ(fin.code, c.code);
         EXPECT_FALSE(fin.fenetreVue) << "une boîte est apparue";
-        EXPECT_EQ(fin.sortie.rfind("Usage : CreationTALV.exe [/silencieux", 0), 0u) << fin.sortie;
+        EXPECT_EQ(fin.sortie.rfind(c.debut, 0), 0u) << fin.sortie;
     }
 }
 
@@ -336,8 +340,12 @@ TEST_F(SansSurveillance, LUsageEstUneBoiteSansSilencieux)
     struct Cas {
         const wchar_t* arguments;
         unsigned long code;
+        const wchar_t* debut;
     };
-    for (const Cas& c : {Cas{L"/?", 0}, Cas{L"/journal j.log", 1000}, Cas{L"/inconnue", 1000}, Cas{L"/entree", 1000}}) {
+    for (const Cas& c : {Cas{L"/?", 0, L"Syntaxe :\r\n"},
+                         Cas{L"/journal j.log", 1000, L"/journal : seulement avec /silencieux, /verifier ou /supprimer\r\n\r\nSyntaxe :"},
+                         Cas{L"/inconnue", 1000, L"/inconnue : option inconnue\r\n\r\nSyntaxe :"},
+                         Cas{L"/entree", 1000, L"/entree : seulement avec /silencieux, /verifier ou /supprimer\r\n\r\nSyntaxe :"}}) {
         SCOPED_TRACE(Utf8(c.arguments));
         const std::wstring exe = (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring();
         ProcessusEnfant programme(L"\"" + exe + L"\" " + c.arguments);
@@ -348,7 +356,7 @@ TEST_F(SansSurveillance, LUsageEstUneBoiteSansSilencieux)
         EXPECT_EQ(TexteFenetre(boite), L"Création de l'utilisateur Firebird TALV");
         HWND texte = GetDlgItem(boite, 0xFFFF);
         ASSERT_NE(texte, nullptr);
-        EXPECT_EQ(TexteFenetre(texte).rfind(L"Usage : CreationTALV.exe [/silencieux", 0), 0u);
+        EXPECT_EQ(TexteFenetre(texte).rfind(c.debut, 0), 0u) << Utf8(TexteFenetre(texte));
         PostMessageW(boite, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(boite, IDOK)));
         unsigned long code = ~0ul;
         ASSERT_TRUE(programme.Attendre(code, std::chrono::seconds(30)));
@@ -1000,7 +1008,7 @@ TEST_F(SansSurveillance, LaLigneDeDateNommeLePosteEtLeCompte)
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lignes[0], m,
                                  std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-]\d\d:\d\d) )"
-                                            R"(CreationTALV /silencieux, poste (.+), compte (.+)\\(.+))")))
+                                            R"(CreationTALV /silencieux, poste (.+), session (.+)\\(.+))")))
         << lignes[0];
     wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD taille = MAX_COMPUTERNAME_LENGTH + 1;
