@@ -42,7 +42,7 @@ std::optional<std::wstring> LigneApres(const std::vector<std::wstring>& lignes, 
 
 const std::wstring Verification = L"Vérification de la connexion de l'utilisateur TALV";
 const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
-const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu";
 
 // The outcome of the last check that TALV logs in, once it has one; and how many checks began.
 std::optional<std::wstring> IssueVerification(const std::vector<std::wstring>& lignes)
@@ -52,28 +52,17 @@ std::optional<std::wstring> IssueVerification(const std::vector<std::wstring>& l
         return std::nullopt;
     return *(heading - 1);
 }
-long Verifications(const std::vector<std::wstring>& lignes)
-{
-    return static_cast<long>(std::count(lignes.begin(), lignes.end(), Verification));
-}
 
-// A run has ended with a failure line, or with its tool's verdict and, after an addition or on
-// an existing account, the check that follows it.
+// A run has ended: its last line says how, with its code.
 bool RunTerminee(const std::vector<std::wstring>& lignes)
 {
-    if (lignes.empty())
-        return false;
-    const std::wstring& derniere = lignes.back();
-    if (derniere.rfind(L"  -- Impossible", 0) == 0 || derniere.rfind(L"  -- Réglage", 0) == 0 ||
-        derniere.find(L" refusé : ") != std::wstring::npos ||
-        derniere.rfind(L"  -- Le serveur Firebird ne répond pas sur le port", 0) == 0)
-        return true;
-    const std::optional<std::wstring> verdict = LigneApres(lignes, L"Résultat de la commande");
-    if (!verdict)
-        return false;
-    if (*verdict != L"  -- L'utilisateur TALV a été créé" && *verdict != Existant)
-        return true;
-    return IssueVerification(lignes).has_value();
+    return !lignes.empty() && lignes.back().rfind(L"Configuration ", 0) == 0 && lignes.back().back() == L')';
+}
+
+// An existing account that does not log in with the run's password: the question comes.
+bool QuestionAttendue(const std::vector<std::wstring>& lignes)
+{
+    return LigneApres(lignes, L"Résultat de la commande") == Existant && IssueVerification(lignes) == NeSeConnectePas;
 }
 
 // The whole drive ends well before the case's own deadline (100 s), so that a wait that fails
@@ -184,26 +173,17 @@ int wmain(int argc, wchar_t** argv)
                 SecureZeroMemory(ligne.data(), ligne.size());
                 Attendre([&] { return !IsWindow(demande.dialogue); }, "que la demande se ferme");
             }
-            Attendre([&] { return RunTerminee(programme.LignesDuSuivi()); }, "le verdict et la vérification dans le suivi");
-            const std::vector<std::wstring> lignes = programme.LignesDuSuivi();
-            if (LigneApres(lignes, L"Résultat de la commande") == Existant &&
-                IssueVerification(lignes) == NeSeConnectePas) {
+            Attendre([&] {
+                const std::vector<std::wstring> lignes = programme.LignesDuSuivi();
+                return RunTerminee(lignes) || QuestionAttendue(lignes);
+            }, "la fin de la configuration, ou la question, dans le suivi");
+            if (!RunTerminee(programme.LignesDuSuivi())) {
                 const Question question = AttendreQuestion(programme.ProcessId());
                 if (!question.boite)
                     throw std::runtime_error("aucune question sur l'utilisateur existant");
                 RepondreQuestion(question, remplacer);
                 Attendre([&] { return !IsWindow(question.boite); }, "que la question se ferme");
-                // Its outcome, and once replaced, its own check.
-                const auto remplacementTermine = [&] {
-                    const std::vector<std::wstring> suivi = programme.LignesDuSuivi();
-                    const auto issue = LigneApres(suivi, L"Remplacement du mot de passe de l'utilisateur TALV");
-                    if (!issue)
-                        return false;
-                    return *issue != L"  -- Le mot de passe de l'utilisateur TALV a été remplacé" ||
-                           (Verifications(suivi) == 2 && IssueVerification(suivi).has_value());
-                };
-                if (remplacer)
-                    Attendre(remplacementTermine, "la fin du remplacement dans le suivi");
+                Attendre([&] { return RunTerminee(programme.LignesDuSuivi()); }, "la fin de la configuration dans le suivi");
             }
         }
         if (!capturerDemande && !CapturerAvecInfoBulle(programme, argv[1]))

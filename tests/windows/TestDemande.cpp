@@ -20,13 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::wstring MessageAdministrateur =
-    L"Le réglage MotDePasseAdministrateur n'est pas enregistré. Mot de passe de SYSDBA pour cette configuration :";
+    L"Le réglage MotDePasseAdministrateur n'est pas enregistré. Mot de passe de SYSDBA :";
 const std::wstring MessageCompte =
-    L"Le réglage MotDePasseCompte n'est pas enregistré. Mot de passe du compte TALV pour cette configuration :";
-const std::wstring LigneAdministrateur = L"  -- Réglage MotDePasseAdministrateur non enregistré : "
-                                         L"cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass";
-const std::wstring LigneCompte = L"  -- Réglage MotDePasseCompte non enregistré : "
-                                 L"cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass";
+    L"Le réglage MotDePasseCompte n'est pas enregistré. Mot de passe prévu pour l'utilisateur TALV :";
+const std::vector<std::wstring> LignesAdministrateur = {
+    L"  -- Le réglage MotDePasseAdministrateur n'est pas enregistré : rien n'est lancé",
+    L"  -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseAdministrateur /user:SYSDBA /pass"};
+const std::vector<std::wstring> LignesCompte = {
+    L"  -- Le réglage MotDePasseCompte n'est pas enregistré : rien n'est lancé",
+    L"  -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass"};
+const std::wstring Manque = L"Configuration interrompue : un réglage manque (code 1003)";
+const std::wstring Terminee = L"Configuration terminée : l'utilisateur TALV se connecte (code 0)";
 
 // Every file of a folder with its content.
 std::map<fs::path, std::string> Contenu(const fs::path& dossier)
@@ -93,6 +97,8 @@ protected:
                 L"  -- Firebird est installé dans : " + Utf16(repertoire),
                 L"Détermination de la version du fichier sécurité",
                 L"  -- Le fichier sécurité est : security2.fdb",
+                L"Connexion au serveur Firebird",
+                L"  -- Le serveur Firebird répond sur le port 3059",
                 L"Exécution de la commande de création de l'utilisateur TALV"};
     }
     static void ExpectDemande(const Demande& demande, const std::wstring& message, const std::wstring& utilisateur)
@@ -108,7 +114,7 @@ protected:
     std::map<fs::path, std::string> avant;
 };
 
-const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
+const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu";
 
 TEST_F(Demandes, LesDeuxReglagesSontDemandesDansLOrdrePuisTransmisTelsQuels)
 {
@@ -130,7 +136,7 @@ TEST_F(Demandes, LesDeuxReglagesSontDemandesDansLOrdrePuisTransmisTelsQuels)
     auto attendues = Debut();
     attendues.insert(attendues.end(), {L"  -- Commande exécutée", L"Fin de la configuration",
                                        L"Résultat de la commande", L"  -- L'utilisateur TALV a été créé",
-                                       L"Vérification de la connexion de l'utilisateur TALV", SeConnecte});
+                                       L"Vérification de la connexion de l'utilisateur TALV", SeConnecte, Terminee});
     EXPECT_EQ(AttendreFin(p, attendues.back()), attendues);
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
@@ -149,8 +155,10 @@ TEST_F(Demandes, AnnulerLaPremiereArreteTout)
     ExpectDemande(administrateur, MessageAdministrateur, L"SYSDBA");
     Annuler(administrateur);
     auto attendues = Debut();
-    attendues.insert(attendues.end(), {LigneAdministrateur, LigneCompte});
-    EXPECT_EQ(AttendreFin(p, LigneCompte), attendues);
+    attendues.insert(attendues.end(), LignesAdministrateur.begin(), LignesAdministrateur.end());
+    attendues.insert(attendues.end(), LignesCompte.begin(), LignesCompte.end());
+    attendues.push_back(Manque);
+    EXPECT_EQ(AttendreFin(p, Manque), attendues);
     EXPECT_EQ(FenetreDuProcessus(p.ProcessId(), L"#32770"), nullptr) << "une seconde demande";
     EXPECT_FALSE(fs::exists(Bin() / "arguments.txt"));
 }
@@ -166,8 +174,9 @@ TEST_F(Demandes, UnMotDePasseVideALaSecondeNeLanceRien)
     ExpectDemande(compte, MessageCompte, L"TALV");
     Repondre(compte, L"");
     auto attendues = Debut();
-    attendues.push_back(LigneCompte);
-    EXPECT_EQ(AttendreFin(p, LigneCompte), attendues);
+    attendues.insert(attendues.end(), LignesCompte.begin(), LignesCompte.end());
+    attendues.push_back(Manque);
+    EXPECT_EQ(AttendreFin(p, Manque), attendues);
     EXPECT_FALSE(fs::exists(Bin() / "arguments.txt"));
 }
 
@@ -182,7 +191,9 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
     const Demande compte = AttendreDemande(p.ProcessId());
     ExpectDemande(compte, MessageCompte, L"TALV");
     Repondre(compte, L"ABCDEFG");
-    EXPECT_EQ(AttendreFin(p, SeConnecte).size(), 11u);
+    const std::vector<std::wstring> lignes = AttendreFin(p, Terminee);
+    ASSERT_EQ(lignes.size(), 14u);
+    EXPECT_EQ(lignes[12], SeConnecte);
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].shell, (std::vector<std::string>{"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
@@ -207,7 +218,9 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
     const Question question = AttendreQuestion(p.ProcessId());
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, true);
-    EXPECT_EQ(AttendreFin(p, SeConnecte).size(), 16u);
+    const std::vector<std::wstring> lignes = AttendreFin(p, Terminee);
+    ASSERT_EQ(lignes.size(), 19u);
+    EXPECT_EQ(lignes[17], SeConnecte);
     EXPECT_EQ(FenetreDuProcessus(p.ProcessId(), L"#32770"), nullptr) << "une seconde demande";
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);

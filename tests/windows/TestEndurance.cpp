@@ -178,7 +178,7 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     EXPECT_EQ(lignes200[6], L"Fin de la configuration");
     EXPECT_EQ(lignes200[7], L"Résultat de la commande");
     EXPECT_EQ(lignes200[8], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes200[10], L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+    EXPECT_EQ(lignes200[10], L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
     CloseHandle(processus);
 }
 

@@ -36,8 +36,9 @@ const std::vector<Place> Places = {
 };
 
 // The end of a run whose stand-in gsec exits with 0, as it does unless told otherwise: the
-// verdict, then the check that TALV logs in.
-const std::wstring Cree = L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
+// verdict, the check that TALV logs in, then the run's outcome.
+const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu";
+const std::wstring Cree = L"Configuration terminée : l'utilisateur TALV se connecte (code 0)";
 
 bool Coche(const ProgrammeLance& p)
 {
@@ -75,7 +76,7 @@ void RemplirLeSuivi(const ProgrammeLance& p)
 {
     EffacerCleFirebird();
     p.Cliquer(IdBoutonCreer);
-    AttendreDerniereLigne(p, L"  -- Impossible de déterminer du répertoire d'installation de Firebird");
+    AttendreDerniereLigne(p, L"Configuration interrompue : aucune installation de Firebird trouvée (code 1001)");
     ASSERT_NE(SendMessageW(p.Controle(IdMemo1), EM_GETSEL, 0, 0), 0);
 }
 
@@ -155,12 +156,15 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
         L"  -- Firebird est installé dans : " + rep,
         L"Détermination de la version du fichier sécurité",
         L"  -- Le fichier sécurité est : security2.fdb",
+        L"Connexion au serveur Firebird",
+        L"  -- Le serveur Firebird répond sur le port 3059",
         L"Exécution de la commande de création de l'utilisateur TALV",
         L"  -- Commande exécutée",
         L"Fin de la configuration",
         L"Résultat de la commande",
         L"  -- L'utilisateur TALV a été créé",
         L"Vérification de la connexion de l'utilisateur TALV",
+        SeConnecte,
         Cree};
     EXPECT_EQ(AttendreDerniereLigne(p, Cree), attendues);
     const std::string base = "localhost:" + Utf8(rep) + "\\security2.fdb";
@@ -221,19 +225,21 @@ TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
     ASSERT_NE(icone, nullptr);
     EXPECT_TRUE(AttendreQue([&] { return AfficheIcone(icone, LoadIconW(nullptr, IDI_HAND)); }));
     EXPECT_FALSE(AfficheIcone(icone, LoadIconW(nullptr, IDI_WARNING)));
-    EXPECT_EQ(p.LignesDuSuivi(), std::vector<std::wstring>{L"Détermination du répertoire d'installation de Firebird"});
+    const std::vector<std::wstring> avantLErreur = {L"Détermination du répertoire d'installation de Firebird",
+                                                    L"Configuration interrompue : erreur inattendue (code 1006)"};
+    EXPECT_EQ(p.LignesDuSuivi(), avantLErreur);
 
     SetForegroundWindow(boite);
     ASSERT_TRUE(AttendreQue([&] { return GetForegroundWindow() == boite; }));
     EnvoyerTouches({{VK_RETURN, true}, {VK_RETURN, false}});
     ASSERT_TRUE(AttendreQue([&] { return !IsWindow(boite); }));
     EXPECT_TRUE(p.EnVie());
-    EXPECT_EQ(p.LignesDuSuivi(), std::vector<std::wstring>{L"Détermination du répertoire d'installation de Firebird"});
+    EXPECT_EQ(p.LignesDuSuivi(), avantLErreur);
 
     InstallationFactice installation;
     installation.Preparer("security3.fdb", "gsec.exe");
     p.Cliquer(IdBoutonCreer);
-    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 11u + LignesClientsAdmisParDefaut.size());
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 14u + LignesClientsAdmisParDefaut.size());
 }
 
 TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)
@@ -284,7 +290,7 @@ TEST(Fenetre, TabulationLaisseLeFocusDansLeSuivi)
     p.AppuyerSur(VK_TAB);
     Synchroniser(p);
     EXPECT_EQ(p.Focus(), p.Controle(IdMemo1));
-    EXPECT_EQ(p.LignesDuSuivi().size(), 2u);  // read-only: the Tab wrote nothing
+    EXPECT_EQ(p.LignesDuSuivi().size(), 3u);  // read-only: the Tab wrote nothing
 }
 
 TEST(Fenetre, RedimensionnementEtireLesBandes)

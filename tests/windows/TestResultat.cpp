@@ -23,10 +23,10 @@ namespace {
 
 const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
 const std::wstring Verification = L"Vérification de la connexion de l'utilisateur TALV";
-const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration";
-const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration";
+const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu";
+const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu";
 const std::wstring RienAChanger =
-    L"  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer";
+    L"  -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer";
 // The lines of a check that logs in, and of one that gsec 2.5 refuses ("15 err:...").
 const std::vector<std::wstring> Connecte = {Verification, SeConnecte};
 const std::vector<std::wstring> Refusee = {Verification, NeSeConnectePas, L"  gsec : unable to open database"};
@@ -597,7 +597,7 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
     EXPECT_EQ(avant[avant.size() - 4],
               L"  -- L'utilisateur TALV existe déjà dans Legacy_UserManager, avec un autre mot de passe (code 19)");
     RepondreQuestion(question, true);
-    const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+    const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3";
     std::vector<std::wstring> lignes;
     ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == fin; },
                             std::chrono::seconds(60)))
@@ -606,7 +606,7 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
     EXPECT_EQ(apres, (std::vector<std::wstring>{
                          L"Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager",
                          L"  -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager",
-                         L"Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3",
+                         L"Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3",
                          fin}));
     const auto lancements = AttendreLancements(dossier, 3);
     ASSERT_EQ(lancements.size(), 3u);
@@ -631,7 +631,7 @@ TEST(AnciensClients, ChaqueAppuiSesDossiersAucunNeReste)
     std::ofstream(dossier / "verification.txt")
         << VerificationReussie << "0 rien\n15 rien\n" << VerificationReussie << "0 rien\n15 rien\n";
     const std::set<std::wstring> avant = DossiersClients();
-    const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3";
+    const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3";
     ProgrammeLance p;
     std::vector<std::wstring> premiere;
     for (int appui = 1; appui <= 2; ++appui) {

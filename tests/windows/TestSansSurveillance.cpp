@@ -145,10 +145,10 @@ protected:
         std::vector<std::string> lignes = LignesDeLaRun(verdict, code);
         if (code == 0 || code == 19) {
             lignes.push_back("Vérification de la connexion de l'utilisateur TALV");
-            lignes.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+            lignes.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
         }
         if (code == 19)
-            lignes.push_back("  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+            lignes.push_back("  -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer");
         return lignes;
     }
 
@@ -398,10 +398,10 @@ protected:
             lignes.push_back(ligne);
         if (rang == 0) {
             lignes.push_back("Vérification de la connexion de l'utilisateur TALV");
-            lignes.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+            lignes.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
         } else if (rang == 2) {
             lignes.push_back("Vérification de la connexion de l'utilisateur TALV");
-            lignes.push_back("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la configuration");
+            lignes.push_back("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu");
             for (const std::string& ligne : LignesGsec(GetParam().messages[1]))
                 lignes.push_back(ligne);
         }
@@ -424,7 +424,7 @@ TEST_P(SansSurveillanceGeneration, VerifierEtSupprimer)
     std::vector<std::string> lignes = Lignes(seConnecte.sortie);
     ASSERT_FALSE(lignes.empty());
     EXPECT_TRUE(LigneDate(lignes.front())) << lignes.front();
-    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
     const Fin refuse = Executer(L"/silencieux /verifier");
     EXPECT_EQ(refuse.code, 1010u) << refuse.sortie;
     EXPECT_NE(refuse.sortie.find("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la "
@@ -451,7 +451,7 @@ TEST_P(SansSurveillanceGeneration, VerifierEtSupprimer)
     EXPECT_EQ(std::vector<std::string>(lignes.end() - 4, lignes.end()),
               (std::vector<std::string>{"Suppression de l'utilisateur TALV", "  -- L'utilisateur TALV a été supprimé",
                                         "Vérification de la suppression de l'utilisateur TALV",
-                                        "  -- L'utilisateur TALV n'est plus dans la base de sécurité"}));
+                                        "  -- L'utilisateur TALV n'est plus dans le fichier sécurité"}));
     const Fin absent = Executer(L"/supprimer");
     EXPECT_EQ(absent.code, 0u) << absent.sortie;
     EXPECT_NE(absent.sortie.find("\r\n  -- L'utilisateur TALV n'existe pas : rien à changer\r\n"), std::string::npos)
@@ -620,7 +620,7 @@ TEST_F(SansSurveillance, UnCompteDejaJusteNEstPasModifie)
     const Fin fin = Executer(L"/silencieux /remplacer");
     EXPECT_EQ(fin.code, 0u) << fin.sortie;
     EXPECT_EQ(Lignes(fin.sortie).back(),
-              "  -- L'utilisateur TALV existe déjà avec le mot de passe de la configuration : rien à changer");
+              "  -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer");
     EXPECT_EQ(LireLancements(Dossier()).size(), 1u) << "-modify lancé";
     const auto verifications = LireLancements(Dossier(), FichierVerifications);
     ASSERT_EQ(verifications.size(), 1u);
@@ -749,7 +749,7 @@ TEST_F(SansSurveillance, LAvertissementDeGsec15NEstPasUnEchec)
     ASSERT_NE(verdict, lignes.end()) << cree.sortie;
     ASSERT_NE(verdict + 1, lignes.end());
     EXPECT_EQ(*(verdict + 1), "  gsec : " + avertissement);
-    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
 
     // The warning with gsec's refusal: the account exists, as without it.
     std::ofstream(bin / "messages.txt") << "err:" << avertissement << "|add record error\n";
@@ -864,8 +864,8 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
     const std::vector<std::string> fin_attendue = {
         "Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3",
         "  -- L'utilisateur TALV a été créé dans Legacy_UserManager",
-        "Vérification de la connexion de l'utilisateur TALV pour les clients antérieurs à Firebird 3",
-        "  -- L'utilisateur TALV se connecte aussi pour les clients antérieurs à Firebird 3"};
+        "Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3",
+        "  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3"};
     ASSERT_GE(lignes.size(), fin_attendue.size()) << fin.sortie;
     EXPECT_EQ(std::vector<std::string>(lignes.end() - 4, lignes.end()), fin_attendue) << fin.sortie;
 
@@ -993,7 +993,7 @@ TEST_F(SansSurveillance, CinqRunsPartagentUnJournal)
         const std::vector<std::string> run = LignesDeLaRun("  -- L'utilisateur TALV a été créé", 0);
         attendu.insert(attendu.end(), run.begin(), run.end() - 2);  // the stand-in says nothing here
         attendu.push_back("Vérification de la connexion de l'utilisateur TALV");
-        attendu.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe de la configuration");
+        attendu.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
     }
     EXPECT_EQ(SansDates(Lignes(contenu.substr(3))), attendu);
     EXPECT_EQ(LireLancements(Dossier()).size(), 5u);
