@@ -250,7 +250,7 @@ private:
         const std::string chemin = Normaliser(absolu ? cible : JoindreChemin(Dossier(cheminCourant), cible));
         // The server goes round until its depth limit, then stops: nothing after is read.
         if (enCours_.count(Minuscules(chemin)) != 0 || ++profondeur_ > ProfondeurMaximale) {
-            Remarque(nomCourant, ligne, "inclusion sans fin, le serveur refuserait de démarrer : " + cible);
+            Remarque(nomCourant, ligne, "inclusions en boucle, le serveur refuserait de démarrer : " + cible);
             abandon_ = true;
             return;
         }

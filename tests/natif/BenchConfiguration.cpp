@@ -8,6 +8,17 @@
 #include "SansSurveillance.h"
 #include "FaussePlateforme.h"
 
+// The log kept as the tests keep it, without their checks.
+class SuiviBench final : public Suivi {
+public:
+    explicit SuiviBench(Journal& journal) : journal_(journal) {}
+    void Effacer() override { journal_.evenements.push_back("effacer"); }
+    void Ajouter(const std::string& ligne) override { journal_.evenements.push_back("> " + ligne); }
+
+private:
+    Journal& journal_;
+};
+
 int main(int argc, char** argv)
 {
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
@@ -16,7 +27,7 @@ int main(int argc, char** argv)
     plateforme.reglages = {{"MotDePasseAdministrateur", "masterkey"}, {"MotDePasseCompte", "ABCDEFG"}};
     plateforme.Installer("C:\\Program Files\\Firebird\\Firebird_2_5");
     plateforme.fichiers = {"C:\\Program Files\\Firebird\\Firebird_2_5\\security2.fdb"};
-    FauxSuivi suivi(journal);
+    SuiviBench suivi(journal);
     const auto debut = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i) {
         journal.evenements.clear();

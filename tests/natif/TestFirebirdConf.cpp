@@ -165,7 +165,7 @@ TEST(FirebirdConf, LesInclusions)
     f.textes[conf] = "WireCrypt = Disabled\ninclude firebird.conf\n";
     l = LireFirebirdConf(Racine, 5, f.Acces());
     EXPECT_EQ(l.reglages.wireCrypt, Desactive);
-    EXPECT_EQ(l.remarques, Liste{"  -- firebird.conf : ligne 2 : inclusion sans fin, le serveur refuserait de démarrer : "
+    EXPECT_EQ(l.remarques, Liste{"  -- firebird.conf : ligne 2 : inclusions en boucle, le serveur refuserait de démarrer : "
                                  "firebird.conf"});
 }
 

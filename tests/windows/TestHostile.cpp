@@ -180,8 +180,8 @@ TEST_P(ReglagesHostiles, ArgumentsExactsOuLigneDuReglageManquant)
         EXPECT_EQ(lancements[0].shell[7], Utf8(PlusLong));
         EXPECT_EQ(lancements[0].crt, lancements[0].shell);
     } else {
-        EXPECT_EQ(suivi.lignes.back(), "  -- Réglage MotDePasseCompte non enregistré : "
-                                       "cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass");
+        EXPECT_EQ(suivi.lignes.back(),
+                  "  -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass");
         EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "arguments.txt"));
     }
     for (const std::string& ligne : suivi.lignes) {
@@ -225,8 +225,8 @@ TEST(LigneDeCommande, UneSaisieTropLongueDonneLaLigneDEchec)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerJusquAuLancement(plateforme, false, std::string(33000, 'u'), "p", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 6u);
-    EXPECT_EQ(suivi.lignes[5],
+    ASSERT_EQ(suivi.lignes.size(), 8u);
+    EXPECT_EQ(suivi.lignes[7],
               "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "bin" / "arguments.txt"));
 }
@@ -265,8 +265,10 @@ TEST(Environnement, LeMotDePasseAdministrateurNEstQueDansISC_PASSWORD)
         SCOPED_TRACE("[" + v + "]");
         SuiviMemoire suivi;
         DemarrerJusquAuLancement(plateforme, false, "SYSDBA", v, suivi);
-        EXPECT_EQ(suivi.lignes.back(), "  -- Mot de passe administrateur refusé : un de ses caractères n'existe pas "
-                                       "dans la page de code ANSI de Windows (" + std::to_string(GetACP()) + ")");
+        ASSERT_GE(suivi.lignes.size(), 2u);
+        EXPECT_EQ(suivi.lignes.end()[-2], "  -- Mot de passe administrateur inutilisable : rien n'est lancé");
+        EXPECT_EQ(suivi.lignes.back(), "  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
+                                           std::to_string(GetACP()) + "), la seule que Firebird reçoive");
     }
     EXPECT_EQ(LireLancements(installation.dossier.chemin()).size(), hostiles.size());
     wchar_t valeur[32] = {};

@@ -161,6 +161,8 @@ TEST_F(Installation, RouteCompleteDisposition25)
         "  -- Firebird est installé dans : " + rep,
         "Détermination de la version du fichier sécurité",
         "  -- Le fichier sécurité est : security2.fdb",
+        "Connexion au serveur Firebird",
+        "  -- Le serveur Firebird répond sur le port 3059",
         "Exécution de la commande de création de l'utilisateur TALV",
         "  -- Commande exécutée",
         "Fin de la configuration"};
@@ -180,10 +182,11 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerJusquAuLancement(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 9u);
+    ASSERT_EQ(suivi.lignes.size(), 11u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
     EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 6), LignesClientsAdmisParDefaut);
-    EXPECT_EQ(suivi.lignes[7], "  -- Commande exécutée");
+    EXPECT_EQ(suivi.lignes[6], "Connexion au serveur Firebird");
+    EXPECT_EQ(suivi.lignes[9], "  -- Commande exécutée");
     const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
@@ -199,16 +202,19 @@ TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), CodeLancementImpossible);
-    ASSERT_EQ(suivi.lignes.size(), 6u);
+    ASSERT_EQ(suivi.lignes.size(), 8u);
     // No gsec.exe: its client library instead, absent too; the file and the system's words.
     const std::string bibliotheque = rep + "\\bin\\fbclient.dll";
-    EXPECT_EQ(suivi.lignes[4], "  -- gsec.exe est absent de l'installation : sa bibliothèque cliente " + bibliotheque +
-                                   " est employée à sa place");
+    EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 7),
+              (std::vector<std::string>{
+                  "Connexion au serveur Firebird",
+                  "  -- gsec.exe est absent de l'installation : sa bibliothèque cliente est employée à sa place",
+                  "  -- Bibliothèque cliente : " + bibliotheque}));
     const std::string prefixe = "  -- Impossible de charger la bibliothèque cliente : " + bibliotheque + " : ";
-    EXPECT_TRUE(suivi.lignes[5] == prefixe + MessageSysteme(ERROR_MOD_NOT_FOUND) ||
-                suivi.lignes[5] == prefixe + MessageSysteme(ERROR_FILE_NOT_FOUND) ||
-                suivi.lignes[5] == prefixe + MessageSysteme(ERROR_PATH_NOT_FOUND))
-        << suivi.lignes[5];
+    EXPECT_TRUE(suivi.lignes[7] == prefixe + MessageSysteme(ERROR_MOD_NOT_FOUND) ||
+                suivi.lignes[7] == prefixe + MessageSysteme(ERROR_FILE_NOT_FOUND) ||
+                suivi.lignes[7] == prefixe + MessageSysteme(ERROR_PATH_NOT_FOUND))
+        << suivi.lignes[7];
 }
 
 // A file that is not a DLL where the client library should be: it does not load, and the system

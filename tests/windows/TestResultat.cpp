@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Conclusion.h"
 #include "Generations.h"
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
@@ -30,6 +31,13 @@ const std::wstring RienAChanger =
 // The lines of a check that logs in, and of one that gsec 2.5 refuses ("15 err:...").
 const std::vector<std::wstring> Connecte = {Verification, SeConnecte};
 const std::vector<std::wstring> Refusee = {Verification, NeSeConnectePas, L"  gsec : unable to open database"};
+// How a run ends.
+const std::wstring Terminee = L"Configuration terminée : l'utilisateur TALV se connecte (code 0)";
+const std::wstring NonLancee = L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)";
+std::wstring Fin(unsigned long code)
+{
+    return Utf16(LigneConclusion(Operation::Configuration, code));
+}
 const char RefusVerification[] = "15 err:unable to open database\n";
 
 // The stand-in gsec in bin, told how it ends.
@@ -60,9 +68,18 @@ protected:
                 L"  -- Firebird est installé dans : " + repertoire,
                 L"Détermination de la version du fichier sécurité",
                 L"  -- Le fichier sécurité est : security2.fdb",
+                L"Connexion au serveur Firebird",
+                L"  -- Le serveur Firebird répond sur le port 3059",
                 L"Exécution de la commande de création de l'utilisateur TALV",
                 L"  -- Commande exécutée",
                 L"Fin de la configuration"};
+    }
+    // A whole run whose account was made and logs in.
+    std::vector<std::wstring> Creee() const
+    {
+        std::vector<std::wstring> lignes = AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte);
+        lignes.push_back(Terminee);
+        return lignes;
     }
     std::vector<std::wstring> AvecResultat(const std::wstring& ligne, const std::vector<std::wstring>& suite = {}) const
     {
@@ -91,7 +108,7 @@ protected:
     Question QuestionApresLeCode19(const ProgrammeLance& p) const
     {
         Appuyer(p);
-        EXPECT_EQ(AttendreLignes(p, 12), AvecResultat(Existant, Refusee));
+        EXPECT_EQ(AttendreLignes(p, 14), AvecResultat(Existant, Refusee));
         Annoncer("la question sur l'utilisateur existant");
         return AttendreQuestion(p.ProcessId());
     }
@@ -104,6 +121,7 @@ struct CasResultat {
     unsigned long code;
     const wchar_t* ligne;
     std::vector<std::wstring> suite;  // the check, after an addition or on an existing account
+    unsigned long fin;                // the run's exit code
 };
 
 class ResultatParCode : public Outil, public ::testing::WithParamInterface<CasResultat> {};
@@ -113,7 +131,8 @@ TEST_P(ResultatParCode, LeSuiviSeTermineParLeVerdict)
     Sortie(GetParam().code, 0);
     ProgrammeLance p;
     Appuyer(p);
-    const std::vector<std::wstring> attendu = AvecResultat(GetParam().ligne, GetParam().suite);
+    std::vector<std::wstring> attendu = AvecResultat(GetParam().ligne, GetParam().suite);
+    attendu.push_back(Fin(GetParam().fin));
     EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     EXPECT_EQ(Termines(), 1u);
     Synchroniser(p);
@@ -124,12 +143,12 @@ TEST_P(ResultatParCode, LeSuiviSeTermineParLeVerdict)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ResultatParCode,
-    ::testing::Values(CasResultat{0, L"  -- L'utilisateur TALV a été créé", Connecte},
-                      CasResultat{15, L"  -- Identification refusée (code 15)"},
+    ::testing::Values(CasResultat{0, L"  -- L'utilisateur TALV a été créé", Connecte, 0},
+                      CasResultat{15, L"  -- Identification refusée (code 15)", {}, 15},
                       CasResultat{19, L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
-                                  {Verification, SeConnecte, RienAChanger}},
-                      CasResultat{104, L"  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)"},
-                      CasResultat{7, L"  -- Échec de la commande (code 7)"}),
+                                  {Verification, SeConnecte, RienAChanger}, 0},
+                      CasResultat{104, L"  -- Droits insuffisants pour ajouter l'utilisateur TALV (code 104)", {}, 104},
+                      CasResultat{7, L"  -- Échec de la commande (code 7)", {}, 7}),
     [](const auto& info) { return "code_" + std::to_string(info.param.code); });
 
 TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
@@ -137,7 +156,7 @@ TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
     Sortie(0, 5000);
     ProgrammeLance p;
     p.Cliquer(IdBoutonCreer);
-    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
 
     // The check box answers a real click while the tool runs.
     const auto visibles = [&](bool oui) {
@@ -153,7 +172,7 @@ TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
     else
         ADD_FAILURE() << "l'outil a fini avant la fin des clics : l'attente n'a pas été observée";
 
-    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
+    EXPECT_EQ(AttendreLignes(p, Creee().size()), Creee());
 }
 
 // A press while the tool runs is taken by the button, and starts no second run: one launch, the
@@ -164,10 +183,10 @@ TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLanceRien)
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
     p.Cliquer(IdBoutonCreer);
     EXPECT_EQ(Termines(), 0u) << "l'outil a fini avant le second appui : il n'a pas été fait pendant l'attente";
-    const auto attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte);
+    const auto attendu = Creee();
     EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), attendu);
@@ -180,7 +199,7 @@ TEST_F(Outil, QuitterPendantLAttenteNAttendPasLOutil)
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
     const auto debut = std::chrono::steady_clock::now();
     p.AppuyerAvecAlt('Q');
     DWORD code = 99;
@@ -199,9 +218,10 @@ TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
     std::ofstream(Bin() / "gsec.exe", std::ios::trunc) << "pas un programme";
     ProgrammeLance p;
     Appuyer(p);
-    const auto lignes = AttendreLignes(p, 6);
-    ASSERT_EQ(lignes.size(), 6u);
-    EXPECT_EQ(lignes[5].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    const auto lignes = AttendreLignes(p, 9);
+    ASSERT_EQ(lignes.size(), 9u);
+    EXPECT_EQ(lignes[7].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    EXPECT_EQ(lignes[8], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -223,6 +243,7 @@ struct CasRemplacement {
     unsigned long code;
     const wchar_t* ligne;
     std::vector<std::wstring> suite;
+    unsigned long fin;  // the run's exit code
 };
 
 class RemplacementParCode : public Outil, public ::testing::WithParamInterface<CasRemplacement> {};
@@ -235,8 +256,10 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
     const Question question = QuestionApresLeCode19(p);
     ASSERT_NE(question.boite, nullptr);
     EXPECT_EQ(question.titre, L"Création de l'utilisateur Firebird TALV");
-    EXPECT_EQ(question.texte, L"L'utilisateur TALV existe déjà sur ce serveur.\r\n\r\n"
-                              L"Lui donner le mot de passe de cette configuration ?");
+    EXPECT_EQ(question.texte, L"L'utilisateur TALV existe déjà sur ce serveur, avec un autre mot de passe que le mot de "
+                              L"passe prévu.\r\n\r\n"
+                              L"Lui donner le mot de passe prévu ? Les programmes qui se connectent avec l'ancien ne le "
+                              L"pourront plus.");
     EXPECT_EQ(question.proprietaire, p.fenetre());
     EXPECT_TRUE(AttendreQue([&] { return AfficheIcone(question.icone, LoadIconW(nullptr, IDI_QUESTION)); },
                             std::chrono::seconds(10)))
@@ -248,6 +271,7 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
     attendu.push_back(Remplacement);
     attendu.push_back(GetParam().ligne);
     attendu.insert(attendu.end(), GetParam().suite.begin(), GetParam().suite.end());
+    attendu.push_back(Fin(GetParam().fin));
     EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);
@@ -261,10 +285,10 @@ TEST_P(RemplacementParCode, OuiRelanceAvecModifyEtDonneSonIssue)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, RemplacementParCode,
-    ::testing::Values(CasRemplacement{0, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé", Connecte},
-                      CasRemplacement{15, L"  -- Identification refusée (code 15)"},
-                      CasRemplacement{104, L"  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)"},
-                      CasRemplacement{19, L"  -- Échec de la commande (code 19)"}),
+    ::testing::Values(CasRemplacement{0, L"  -- Le mot de passe de l'utilisateur TALV a été remplacé", Connecte, 0},
+                      CasRemplacement{15, L"  -- Identification refusée (code 15)", {}, 15},
+                      CasRemplacement{104, L"  -- Droits insuffisants pour modifier l'utilisateur TALV (code 104)", {}, 104},
+                      CasRemplacement{19, L"  -- Échec de la commande (code 19)", {}, 19}),
     [](const auto& info) { return "code_" + std::to_string(info.param.code); });
 
 TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
@@ -277,12 +301,17 @@ TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
     RepondreQuestion(question, false);
     ASSERT_TRUE(AttendreQue([&] { return !IsWindow(question.boite); }));
     Synchroniser(p);
-    EXPECT_EQ(p.LignesDuSuivi(), AvecResultat(Existant, Refusee));
+    std::vector<std::wstring> apresNon = AvecResultat(Existant, Refusee);
+    apresNon.insert(apresNon.end(),
+                    {L"  -- L'utilisateur TALV garde son autre mot de passe : rien n'a été changé",
+                     L"  -- Pour lui donner le mot de passe prévu : relancez la configuration et répondez Oui à la question",
+                     L"Configuration interrompue : l'utilisateur TALV existe déjà avec un autre mot de passe (code 19)"});
+    EXPECT_EQ(p.LignesDuSuivi(), apresNon);
     EXPECT_EQ(LireLancements(Bin()).size(), 1u);
 
     // The next press is a run of its own: the second pair answers it with 0.
     Appuyer(p);
-    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
+    EXPECT_EQ(AttendreLignes(p, Creee().size()), Creee());
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);
     EXPECT_EQ(lancements[1].shell, lancements[0].shell) << "la nouvelle run doit ajouter, pas modifier";
@@ -295,7 +324,7 @@ TEST_F(Outil, AucuneQuestionHorsDuCode19SansConnexion)
     for (unsigned long code : {0ul, 15ul, 19ul}) {
         SCOPED_TRACE("code " + std::to_string(code));
         Sortie(code, 0);
-        const size_t nombre = code == 0 ? 11 : code == 15 ? 9 : 12;
+        const size_t nombre = code == 0 ? 14 : code == 15 ? 12 : 15;
         ProgrammeLance p;
         Appuyer(p);
         ASSERT_EQ(AttendreLignes(p, nombre).size(), nombre);
@@ -312,7 +341,9 @@ TEST_F(Outil, LaVerificationSeConnecteCommeTALVSansMotDePasseSurLaLigne)
     Verifications(RefusVerification);
     ProgrammeLance p;
     Appuyer(p);
-    const std::vector<std::wstring> attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé", Refusee);
+    std::vector<std::wstring> attendu = AvecResultat(L"  -- L'utilisateur TALV a été créé", Refusee);
+    attendu.push_back(
+        L"Configuration interrompue : l'utilisateur TALV ne se connecte pas avec le mot de passe prévu (code 1010)");
     EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     const auto ajout = AttendreLancements(Bin(), 1);
     const auto verifications = AttendreLancements(Bin(), 1, FichierVerifications);
@@ -337,10 +368,11 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
         return fs::remove(Bin() / "gsec.exe", e);
     })) << "gsec.exe ne s'efface pas";
     RepondreQuestion(question, true);
-    const auto lignes = AttendreLignes(p, 14);
-    ASSERT_EQ(lignes.size(), 14u);
-    EXPECT_EQ(lignes[12], Remplacement);
-    EXPECT_EQ(lignes[13].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[13]);
+    const auto lignes = AttendreLignes(p, 17);
+    ASSERT_EQ(lignes.size(), 17u);
+    EXPECT_EQ(lignes[14], Remplacement);
+    EXPECT_EQ(lignes[15].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[15]);
+    EXPECT_EQ(lignes[16], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -357,11 +389,12 @@ TEST_F(Outil, UneVerificationQuiNePeutEtreLanceeLeDit)
     fs::rename(Bin() / "gsec.exe", Bin() / "gsec-renomme.exe", erreur);
     ASSERT_FALSE(erreur) << erreur.message();
     ASSERT_EQ(Termines(), 0u) << "gsec avait fini avant d'être renommé";
-    const auto lignes = AttendreLignes(p, 11);
-    ASSERT_EQ(lignes.size(), 11u);
-    EXPECT_EQ(lignes[8], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes[9], Verification);
-    EXPECT_EQ(lignes[10].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[10]);
+    const auto lignes = AttendreLignes(p, 14);
+    ASSERT_EQ(lignes.size(), 14u);
+    EXPECT_EQ(lignes[10], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes[11], Verification);
+    EXPECT_EQ(lignes[12].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[12]);
+    EXPECT_EQ(lignes[13], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
     EXPECT_TRUE(LireLancements(Bin(), FichierVerifications).empty());
@@ -378,9 +411,11 @@ TEST_F(Outil, UnNomHorsDeLaPageAnsiSeCorrige)
     SendMessageW(p.Controle(IdLabeledEdit2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
     Appuyer(p);
     std::vector<std::wstring> attendu = LignesDeLaRun();
-    attendu.resize(5);
-    attendu.push_back(L"  -- Nom d'utilisateur refusé : un de ses caractères n'existe pas dans la page de code ANSI "
-                      L"de Windows (" + std::to_wstring(GetACP()) + L")");
+    attendu.resize(7);
+    attendu.insert(attendu.end(), {L"  -- Nom d'utilisateur inutilisable : rien n'est lancé",
+                                   L"  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
+                                       std::to_wstring(GetACP()) + L"), la seule que Firebird reçoive",
+                                   L"Configuration interrompue : une valeur est inutilisable (code 1009)"});
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), attendu);
     EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "une boîte";
@@ -390,7 +425,7 @@ TEST_F(Outil, UnNomHorsDeLaPageAnsiSeCorrige)
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].shell[3], "Lukasz");
-    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
+    EXPECT_EQ(AttendreLignes(p, Creee().size()), Creee());
 }
 
 // Every generation's gsec: its version resource picks the rule that turns its exit code and
@@ -416,6 +451,8 @@ protected:
                                             L"  -- Firebird est installé dans : " + repertoire,
                                             L"Détermination de la version du fichier sécurité",
                                             L"  -- Le fichier sécurité est : " + Utf16(GetParam().fichier),
+                                            L"Connexion au serveur Firebird",
+                                            L"  -- Le serveur Firebird répond sur le port 3059",
                                             L"Exécution de la commande de création de l'utilisateur TALV",
                                             L"  -- Commande exécutée",
                                             L"Fin de la configuration",
@@ -429,6 +466,8 @@ protected:
             lignes.push_back(Utf16(ligne));
         if (rang == 0)
             lignes.insert(lignes.end(), Connecte.begin(), Connecte.end());
+        if (rang < 2)
+            lignes.push_back(Fin(CodesAttendus[rang]));
         if (rang == 2) {
             lignes.push_back(Verification);
             lignes.push_back(NeSeConnectePas);
@@ -462,6 +501,7 @@ TEST_P(Generation, VerdictLignesDeGsecEtQuestion)
     attendu.push_back(Utf16(VerdictsAttendus[3]));
     for (const std::string& ligne : LignesGsec(GetParam().messages[3]))
         attendu.push_back(Utf16(ligne));
+    attendu.push_back(Fin(CodesAttendus[3]));
     EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     const auto lancements = AttendreLancements(outil, 4);
     ASSERT_EQ(lancements.size(), 4u);
@@ -488,16 +528,17 @@ TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
     std::ofstream(Bin() / "messages.txt") << "volume:102400\n";
     ProgrammeLance p;
     p.Cliquer(IdBoutonCreer);
-    ASSERT_EQ(AttendreLignes(p, 7), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
     p.Cliquer(IdCheckBox1);
     EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }))
         << "la case ne répond pas pendant que l'outil écrit";
     Annoncer("le verdict après 100 Ko de messages");
-    const std::vector<std::wstring> lignes = AttendreLignes(p, 9 + 1280 + 2);
-    ASSERT_EQ(lignes.size(), 9u + 1280u + 2u);
-    EXPECT_EQ(lignes[8], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes[9 + 1279], L"  gsec : " + std::wstring(78, L'x'));
-    EXPECT_EQ(lignes.back(), SeConnecte);
+    const std::vector<std::wstring> lignes = AttendreLignes(p, 11 + 1280 + 3);
+    ASSERT_EQ(lignes.size(), 11u + 1280u + 3u);
+    EXPECT_EQ(lignes[10], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes[11 + 1279], L"  gsec : " + std::wstring(78, L'x'));
+    EXPECT_EQ(lignes.end()[-2], SeConnecte);
+    EXPECT_EQ(lignes.back(), Terminee);
     EXPECT_EQ(Termines(), 1u);
 }
 
@@ -552,7 +593,7 @@ TEST_F(Outil, GsecNOuvreAucuneConsole)
         nouvelles.insert(vues.begin(), vues.end());
         return Termines() == 1;
     }, std::chrono::seconds(60)));
-    EXPECT_EQ(AttendreLignes(p, 11), AvecResultat(L"  -- L'utilisateur TALV a été créé", Connecte));
+    EXPECT_EQ(AttendreLignes(p, Creee().size()), Creee());
     EXPECT_TRUE(nouvelles.empty()) << "fenêtres apparues pendant gsec : " << Classes(nouvelles);
 
     Sortie(0, 1500);
@@ -599,7 +640,7 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
     RepondreQuestion(question, true);
     const std::wstring fin = L"  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3";
     std::vector<std::wstring> lignes;
-    ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == fin; },
+    ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == Terminee; },
                             std::chrono::seconds(60)))
         << Utf8(lignes.empty() ? L"" : lignes.back());
     const std::vector<std::wstring> apres(lignes.begin() + static_cast<std::ptrdiff_t>(avant.size()), lignes.end());
@@ -607,7 +648,7 @@ TEST(AnciensClients, OuiDonneLeMotDePasseDansLegacyUserManager)
                          L"Remplacement du mot de passe de l'utilisateur TALV dans Legacy_UserManager",
                          L"  -- Le mot de passe de l'utilisateur TALV a été remplacé dans Legacy_UserManager",
                          L"Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3",
-                         fin}));
+                         fin, Terminee}));
     const auto lancements = AttendreLancements(dossier, 3);
     ASSERT_EQ(lancements.size(), 3u);
     EXPECT_EQ(lancements[1].entree,
@@ -641,9 +682,10 @@ TEST(AnciensClients, ChaqueAppuiSesDossiersAucunNeReste)
         ASSERT_TRUE(AttendreQue([&] { return LireLancements(dossier, FichierVerifications).size() == 3u * appui; },
                                 std::chrono::seconds(60)));
         std::vector<std::wstring> lignes;
-        ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == fin; },
+        ASSERT_TRUE(AttendreQue([&] { return !(lignes = p.LignesDuSuivi()).empty() && lignes.back() == Terminee; },
                                 std::chrono::seconds(60)))
             << Utf8(lignes.empty() ? L"" : lignes.back());
+        EXPECT_EQ(lignes.end()[-2], fin);
         Annoncer("la suppression des dossiers clients de l'appui " + std::to_string(appui));
         EXPECT_TRUE(AttendreQue([&] { return DossiersClients() == avant; }, std::chrono::seconds(20)))
             << "un dossier client est resté";

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Conclusion.h"
 #include "Generations.h"
 #include "OutilsFenetre.h"
 #include "Unix.h"
@@ -130,6 +131,8 @@ protected:
                                            "  -- Le fichier sécurité est : security3.fdb"};
         lignes.insert(lignes.end(), LignesClientsAdmisParDefaut.begin(), LignesClientsAdmisParDefaut.end());
         lignes.insert(lignes.end(), {
+                "Connexion au serveur Firebird",
+                "  -- Le serveur Firebird répond sur le port 3059",
                 "Exécution de la commande de création de l'utilisateur TALV",
                 "  -- Commande exécutée",
                 "Fin de la configuration",
@@ -139,7 +142,8 @@ protected:
                 "  gsec : message d'erreur"});
         return lignes;
     }
-    // The same, then the check that TALV logs in, after an addition or on an existing account.
+    // The same, then the check that TALV logs in, after an addition or on an existing account,
+    // then the run's outcome.
     std::vector<std::string> LignesAvecVerification(const std::string& verdict, unsigned long code) const
     {
         std::vector<std::string> lignes = LignesDeLaRun(verdict, code);
@@ -149,7 +153,21 @@ protected:
         }
         if (code == 19)
             lignes.push_back("  -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer");
+        lignes.push_back(LigneConclusion(Operation::Configuration, code == 19 ? 0 : code));
         return lignes;
+    }
+
+    // The line before the run's outcome, once that outcome is checked to end its output.
+    static std::string AvantLaConclusion(const std::string& sortie, unsigned long code,
+                                         Operation operation = Operation::Configuration)
+    {
+        const std::vector<std::string> lignes = Lignes(sortie);
+        if (lignes.size() < 2) {
+            ADD_FAILURE() << "sortie trop courte : " << sortie;
+            return {};
+        }
+        EXPECT_EQ(lignes.back(), LigneConclusion(operation, code));
+        return lignes.end()[-2];
     }
 
     // The lines of a log made of runs, each opening with its date line, which is checked and
@@ -249,10 +267,15 @@ TEST_F(SansSurveillance, LesAboutissementsSansLancement)
         EXPECT_TRUE(fin.finie);
         EXPECT_EQ(fin.code, code);
         EXPECT_FALSE(fin.fenetreVue);
+        // The stop's own line, then the run's outcome with its code.
         const std::vector<std::string> lignes = Lignes(fin.sortie);
-        ASSERT_FALSE(lignes.empty());
-        EXPECT_EQ(lignes.back(), derniere);
-        EXPECT_EQ(Lignes(Lire(journal)).back(), derniere);
+        const std::vector<std::string> dansLeJournal = Lignes(Lire(journal));
+        ASSERT_GE(lignes.size(), 2u);
+        ASSERT_GE(dansLeJournal.size(), 2u);
+        EXPECT_EQ(lignes.end()[-2], derniere);
+        EXPECT_EQ(lignes.back(), LigneConclusion(Operation::Configuration, code));
+        EXPECT_EQ(dansLeJournal.end()[-2], derniere);
+        EXPECT_EQ(dansLeJournal.back(), lignes.back());
         EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
         for (const std::string& ligne : Lignes(Lire(journal)))
             EXPECT_EQ(ligne.find("masterkey"), std::string::npos);
@@ -260,8 +283,7 @@ TEST_F(SansSurveillance, LesAboutissementsSansLancement)
     {
         SCOPED_TRACE("réglage non enregistré");
         EffacerReglage(ReglageMotDePasseCompte);
-        executer(1003, "  -- Réglage MotDePasseCompte non enregistré : cmdkey /generic:CreationTALV/MotDePasseCompte "
-                       "/user:TALV /pass");
+        executer(1003, "  -- Pour l'enregistrer : cmdkey /generic:CreationTALV/MotDePasseCompte /user:TALV /pass");
         EcrireReglage(ReglageMotDePasseCompte, "ABCDEFG");
     }
     {
@@ -280,7 +302,7 @@ TEST_F(SansSurveillance, LesAboutissementsSansLancement)
     {
         SCOPED_TRACE("erreur inattendue");
         Reg(Ajout(L"REG_DWORD", L"7", L"32"));
-        executer(1006, "Type de données incorrect pour 'DefaultInstance'");
+        executer(1006, "  -- Type de données incorrect pour 'DefaultInstance'");
     }
     {
         SCOPED_TRACE("pas d'installation");
@@ -387,6 +409,8 @@ protected:
                                            "  -- Firebird est installé dans : " + repertoire,
                                            "Détermination de la version du fichier sécurité",
                                            "  -- Le fichier sécurité est : " + std::string(GetParam().fichier),
+                                           "Connexion au serveur Firebird",
+                                           "  -- Le serveur Firebird répond sur le port 3059",
                                            "Exécution de la commande de création de l'utilisateur TALV",
                                            "  -- Commande exécutée",
                                            "Fin de la configuration",
@@ -407,6 +431,17 @@ protected:
         }
         return lignes;
     }
+    // The same run to its end, without /remplacer.
+    std::vector<std::string> RunEntiere(int rang) const
+    {
+        std::vector<std::string> lignes = Run(rang);
+        if (rang == 2) {
+            lignes.push_back("  -- L'utilisateur TALV garde son autre mot de passe : rien n'a été changé");
+            lignes.push_back("  -- Pour lui donner le mot de passe prévu : relancez avec /remplacer");
+        }
+        lignes.push_back(LigneConclusion(Operation::Configuration, CodesAttendus[rang]));
+        return lignes;
+    }
 };
 
 // A fleet's check and removal on every generation: /verifier reads only the account's password
@@ -424,11 +459,13 @@ TEST_P(SansSurveillanceGeneration, VerifierEtSupprimer)
     std::vector<std::string> lignes = Lignes(seConnecte.sortie);
     ASSERT_FALSE(lignes.empty());
     EXPECT_TRUE(LigneDate(lignes.front())) << lignes.front();
-    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
+    ASSERT_GE(lignes.size(), 2u);
+    EXPECT_EQ(lignes.end()[-2], "  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
+    EXPECT_EQ(lignes.back(), "Vérification terminée : l'utilisateur TALV se connecte (code 0)");
     const Fin refuse = Executer(L"/silencieux /verifier");
     EXPECT_EQ(refuse.code, 1010u) << refuse.sortie;
-    EXPECT_NE(refuse.sortie.find("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe de la "
-                                 "configuration : il n'existe pas, ou il a un autre mot de passe"),
+    EXPECT_NE(refuse.sortie.find("  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu : il n'existe "
+                                 "pas, ou il en a un autre"),
               std::string::npos)
         << refuse.sortie;
     EXPECT_FALSE(fs::exists(outil / "arguments.txt")) << "-add, -modify ou -delete lancé par /verifier";
@@ -447,11 +484,12 @@ TEST_P(SansSurveillanceGeneration, VerifierEtSupprimer)
     const Fin supprime = Executer(L"/supprimer");
     EXPECT_EQ(supprime.code, 0u) << supprime.sortie;
     lignes = Lignes(supprime.sortie);
-    ASSERT_GE(lignes.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(lignes.end() - 4, lignes.end()),
+    ASSERT_GE(lignes.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lignes.end() - 5, lignes.end()),
               (std::vector<std::string>{"Suppression de l'utilisateur TALV", "  -- L'utilisateur TALV a été supprimé",
                                         "Vérification de la suppression de l'utilisateur TALV",
-                                        "  -- L'utilisateur TALV n'est plus dans le fichier sécurité"}));
+                                        "  -- L'utilisateur TALV n'est plus dans le fichier sécurité",
+                                        "Suppression terminée : l'utilisateur TALV n'existe plus (code 0)"}));
     const Fin absent = Executer(L"/supprimer");
     EXPECT_EQ(absent.code, 0u) << absent.sortie;
     EXPECT_NE(absent.sortie.find("\r\n  -- L'utilisateur TALV n'existe pas : rien à changer\r\n"), std::string::npos)
@@ -483,7 +521,7 @@ TEST_P(SansSurveillanceGeneration, CodesDeSortieEtJournal)
         SCOPED_TRACE("lancement " + std::to_string(rang + 1));
         const Fin fin = Executer(options);
         EXPECT_EQ(fin.code, CodesAttendus[rang]);
-        const std::vector<std::string> run = Run(rang);
+        const std::vector<std::string> run = RunEntiere(rang);
         attendu.insert(attendu.end(), run.begin(), run.end());
         EXPECT_EQ(SansDates(Lignes(fin.sortie)), run);
     }
@@ -494,6 +532,7 @@ TEST_P(SansSurveillanceGeneration, CodesDeSortieEtJournal)
     run.push_back(VerdictsAttendus[3]);
     for (const std::string& ligne : LignesGsec(GetParam().messages[3]))
         run.push_back(ligne);
+    run.push_back(LigneConclusion(Operation::Configuration, CodesAttendus[3]));
     EXPECT_EQ(SansDates(Lignes(remplacer.sortie)), run);
     attendu.insert(attendu.end(), run.begin(), run.end());
     const std::string contenu = Lire(journal);
@@ -541,8 +580,10 @@ TEST_F(SansSurveillance, LesReglagesDeLEntreeStandardArriventAGsec)
     // Letters that Windows' ANSI code page lacks would reach gsec changed: 1009, nothing launched.
     const Fin horsAnsi = Executer(L"/silencieux /entree", "MotDePasseAdministrateur=Пётр 中文\n");
     EXPECT_EQ(horsAnsi.code, 1009u);
-    EXPECT_EQ(Lignes(horsAnsi.sortie).back(), "  -- Mot de passe administrateur refusé : un de ses caractères n'existe "
-                                              "pas dans la page de code ANSI de Windows (1252)");
+    EXPECT_EQ(AvantLaConclusion(horsAnsi.sortie, 1009),
+              "  -- Un de ses caractères manque à la page de code ANSI de Windows (1252), la seule que Firebird reçoive");
+    EXPECT_NE(horsAnsi.sortie.find("\r\n  -- Mot de passe administrateur inutilisable : rien n'est lancé\r\n"),
+              std::string::npos);
     EXPECT_EQ(LireLancements(Dossier()).size(), cas.size());
     // Empty input: as without /entree.
     const Fin vide = Executer(L"/silencieux /entree");
@@ -557,7 +598,7 @@ TEST_F(SansSurveillance, UneEntreeIllisibleDonne1008EtNeLanceRien)
     const std::string ok = "MotDePasseCompte=SECRET1\r\n";
     const std::vector<std::pair<std::string, std::string>> cas = {
         {ok + "Inconnu=SECRET2\r\n",
-         "ligne 2 : nom de réglage inconnu (MotDePasseAdministrateur ou MotDePasseCompte attendu)"},
+         "ligne 2 : MotDePasseAdministrateur ou MotDePasseCompte attendu"},
         {ok + "SECRET2\r\n", "ligne 2 : pas de signe ="},
         {ok + ok, "ligne 2 : réglage MotDePasseCompte donné deux fois"},
         {"MotDePasseAdministrateur=SECRET\xE9\n", "ligne 1 : texte qui n'est pas de l'UTF-8"},
@@ -576,10 +617,11 @@ TEST_F(SansSurveillance, UneEntreeIllisibleDonne1008EtNeLanceRien)
         ASSERT_TRUE(fin.finie);
         EXPECT_EQ(fin.code, 1008u);
         const std::vector<std::string> lignes = Lignes(fin.sortie);
-        ASSERT_EQ(lignes.size(), 2u) << fin.sortie;
+        ASSERT_EQ(lignes.size(), 3u) << fin.sortie;
         EXPECT_TRUE(LigneDate(lignes[0])) << lignes[0];
         EXPECT_EQ(lignes[1], "  -- Entrée standard illisible, " + raison);
-        EXPECT_EQ(Lignes(Lire(journal)).back(), lignes[1]);
+        EXPECT_EQ(lignes[2], "Configuration interrompue : l'entrée standard est illisible (code 1008)");
+        EXPECT_EQ(Lignes(Lire(journal)).back(), lignes[2]);
         EXPECT_EQ(Lire(journal).find("SECRET"), std::string::npos) << "une valeur dans le journal";
     }
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
@@ -595,9 +637,10 @@ TEST_F(SansSurveillance, UneVerificationQuiEchoueNeVautPasConnexion)
     const Fin cree = Executer(L"/silencieux");
     EXPECT_EQ(cree.code, 1u) << cree.sortie;
     std::vector<std::string> lignes = Lignes(cree.sortie);
-    ASSERT_GE(lignes.size(), 2u) << cree.sortie;
-    EXPECT_EQ(lignes[lignes.size() - 2], "  -- La vérification n'a pas pu être faite : la commande a échoué (code 1)");
-    EXPECT_EQ(lignes.back(), "  gsec : unavailable database");
+    ASSERT_GE(lignes.size(), 3u) << cree.sortie;
+    EXPECT_EQ(lignes[lignes.size() - 3], "  -- La vérification n'a pas pu être faite : la commande a échoué (code 1)");
+    EXPECT_EQ(lignes[lignes.size() - 2], "  gsec : unavailable database");
+    EXPECT_EQ(lignes.back(), "Configuration interrompue : la commande a échoué (code 1)");
     EXPECT_EQ(cree.sortie.find("se connecte avec"), std::string::npos) << cree.sortie;
 
     std::filesystem::remove(Dossier() / "termine.txt");
@@ -605,7 +648,7 @@ TEST_F(SansSurveillance, UneVerificationQuiEchoueNeVautPasConnexion)
     Sortie("19 0");
     const Fin existant = Executer(L"/silencieux /remplacer");
     EXPECT_EQ(existant.code, 1u) << existant.sortie;
-    EXPECT_EQ(Lignes(existant.sortie).back(),
+    EXPECT_EQ(AvantLaConclusion(existant.sortie, 1),
               "  -- La vérification n'a pas pu être faite : la commande a échoué (code 1)");
     EXPECT_EQ(existant.sortie.find("rien à changer"), std::string::npos) << existant.sortie;
     for (const auto& lancement : LireLancements(Dossier()))
@@ -619,7 +662,7 @@ TEST_F(SansSurveillance, UnCompteDejaJusteNEstPasModifie)
     Sortie("19 0");
     const Fin fin = Executer(L"/silencieux /remplacer");
     EXPECT_EQ(fin.code, 0u) << fin.sortie;
-    EXPECT_EQ(Lignes(fin.sortie).back(),
+    EXPECT_EQ(AvantLaConclusion(fin.sortie, 0),
               "  -- L'utilisateur TALV existe déjà avec le mot de passe prévu : rien à changer");
     EXPECT_EQ(LireLancements(Dossier()).size(), 1u) << "-modify lancé";
     const auto verifications = LireLancements(Dossier(), FichierVerifications);
@@ -637,7 +680,7 @@ TEST_F(SansSurveillance, UnCompteDejaJusteNEstPasModifie)
     Sortie("19 0 0 0");
     const Fin remplace = Executer(L"/silencieux /remplacer");
     EXPECT_EQ(remplace.code, 1010u);
-    EXPECT_EQ(Lignes(remplace.sortie).back(), "  gsec : unable to open database");
+    EXPECT_EQ(AvantLaConclusion(remplace.sortie, 1010), "  gsec : unable to open database");
     EXPECT_EQ(LireLancements(Dossier()).back().shell[4], "-modify");
 }
 
@@ -677,7 +720,8 @@ protected:
         EXPECT_GE(secondes, 29) << "abandon avant le délai";
         const std::vector<std::string> lignes = SansDates(Lignes(Lire(journal).substr(3)));
         EXPECT_EQ(lignes, (std::vector<std::string>{
-                              "date", "  -- Entrée standard illisible : non terminée après 30 s (fermez-la après les réglages)"}));
+                              "date", "  -- Entrée standard illisible : non terminée après 30 s (fermez-la après les réglages)",
+                              "Configuration interrompue : l'entrée standard est illisible (code 1008)"}));
         EXPECT_EQ(Lire(journal).find("SECRET"), std::string::npos);
         EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
     }
@@ -717,9 +761,8 @@ TEST_F(EntreeOuverte, ChaqueOperationNAttendQueCeQuIlLuiFaut)
     const Fin fausse = ExecuterSansFermer("Autre=x\r\n", journaux.chemin() / L"fausse.log");
     ASSERT_TRUE(fausse.finie);
     EXPECT_EQ(fausse.code, 1008u);
-    EXPECT_EQ(Lignes(fausse.sortie).back(),
-              "  -- Entrée standard illisible, ligne 1 : nom de réglage inconnu (MotDePasseAdministrateur ou "
-              "MotDePasseCompte attendu)")
+    EXPECT_EQ(AvantLaConclusion(fausse.sortie, 1008),
+              "  -- Entrée standard illisible, ligne 1 : MotDePasseAdministrateur ou MotDePasseCompte attendu")
         << fausse.sortie;
     EXPECT_EQ(LireLancements(Dossier()).size(), 1u) << "gsec a été lancé";
 }
@@ -749,7 +792,7 @@ TEST_F(SansSurveillance, LAvertissementDeGsec15NEstPasUnEchec)
     ASSERT_NE(verdict, lignes.end()) << cree.sortie;
     ASSERT_NE(verdict + 1, lignes.end());
     EXPECT_EQ(*(verdict + 1), "  gsec : " + avertissement);
-    EXPECT_EQ(lignes.back(), "  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
+    EXPECT_EQ(AvantLaConclusion(cree.sortie, 0), "  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
 
     // The warning with gsec's refusal: the account exists, as without it.
     std::ofstream(bin / "messages.txt") << "err:" << avertissement << "|add record error\n";
@@ -778,8 +821,8 @@ TEST_F(SansSurveillance, UneEspaceRefuseeAvantFirebird3)
     fb25.Preparer("security2.fdb", "bin\\gsec.exe", L"gsec-2.5.9.exe");
     const Fin deux = Executer(L"/silencieux /entree", "MotDePasseCompte=AB CD\n");
     EXPECT_EQ(deux.code, 1009u);
-    EXPECT_EQ(Lignes(deux.sortie).back(),
-              "  -- Mot de passe du compte refusé : il contient une espace, où gsec de Firebird 1.5 à 2.5 le couperait");
+    EXPECT_EQ(AvantLaConclusion(deux.sortie, 1009),
+              "  -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en un sans espace");
     EXPECT_FALSE(fs::exists(fb25.dossier.chemin() / "bin" / "arguments.txt")) << "gsec a été lancé";
 }
 
@@ -788,15 +831,17 @@ TEST_F(SansSurveillance, UneEspaceRefuseeAvantFirebird3)
 TEST_F(SansSurveillance, LaPageAnsiRefuseCeQuiChangeraitEtTransmetLeReste)
 {
     ASSERT_EQ(GetACP(), 1252u) << "Wine tourne ici avec la page de code ANSI 1252";
-    const std::string horsPage = " : un de ses caractères n'existe pas dans la page de code ANSI de Windows (1252)";
+    const std::string horsPage =
+        "  -- Un de ses caractères manque à la page de code ANSI de Windows (1252), la seule que Firebird reçoive";
     const std::vector<std::pair<std::string, std::string>> refus = {
-        {"MotDePasseCompte=Łódź\n", "  -- Mot de passe du compte refusé" + horsPage},
-        {"MotDePasseAdministrateur=Ωmega\n", "  -- Mot de passe administrateur refusé" + horsPage},
+        {"MotDePasseCompte=Łódź\n", "  -- Mot de passe prévu inutilisable : rien n'est lancé"},
+        {"MotDePasseAdministrateur=Ωmega\n", "  -- Mot de passe administrateur inutilisable : rien n'est lancé"},
     };
     for (const auto& [entree, ligne] : refus) {
         const Fin fin = Executer(L"/silencieux /entree", entree);
         EXPECT_EQ(fin.code, 1009u);
-        EXPECT_EQ(Lignes(fin.sortie).back(), ligne);
+        EXPECT_EQ(AvantLaConclusion(fin.sortie, 1009), horsPage);
+        EXPECT_NE(fin.sortie.find("\r\n" + ligne + "\r\n"), std::string::npos) << fin.sortie;
     }
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
     const Fin fin = Executer(L"/silencieux /entree", "MotDePasseAdministrateur=été\nMotDePasseCompte=€œ\n");
@@ -815,7 +860,7 @@ TEST_F(SansSurveillance, LesMotsDeGsecEnPageAnsi)
     Messages("err:Aucune connexion n\x92" "a pu \xEAtre \xE9tablie");
     const Fin fin = Executer(L"/silencieux");
     EXPECT_EQ(fin.code, 15u);
-    EXPECT_EQ(Lignes(fin.sortie).back(), "  gsec : Aucune connexion n’a pu être établie");
+    EXPECT_EQ(AvantLaConclusion(fin.sortie, 15), "  gsec : Aucune connexion n’a pu être établie");
 }
 
 // Firebird 6 installs security6.fdb, gsec.exe at its root.
@@ -838,8 +883,12 @@ TEST_F(SansSurveillance, AnciensClientsSansLegacyUserManagerDonne1011)
     const auto debut = std::find(lignes.begin(), lignes.end(), attendues[0]);
     ASSERT_NE(debut, lignes.end()) << fin.sortie;
     EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 3, lignes.end())), attendues) << fin.sortie;
-    EXPECT_EQ(lignes.back(), "  -- TALV ne peut pas être créé pour les clients antérieurs à Firebird 3 : ajoutez "
-                             "Legacy_UserManager au réglage UserManager de firebird.conf")
+    ASSERT_GE(lignes.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lignes.end() - 3, lignes.end()),
+              (std::vector<std::string>{
+                  "  -- L'utilisateur TALV ne peut pas être créé pour les clients antérieurs à Firebird 3",
+                  "  -- Ajoutez Legacy_UserManager au paramètre UserManager de firebird.conf, puis relancez",
+                  "Configuration incomplète : pas d'utilisateur TALV pour les clients antérieurs à Firebird 3 (code 1011)"}))
         << fin.sortie;
     EXPECT_NE(std::find(lignes.begin(), lignes.end(), "  -- L'utilisateur TALV a été créé"), lignes.end());
 }
@@ -865,9 +914,10 @@ TEST_F(SansSurveillance, AnciensClientsIsqlCreeTALVDansLegacyUserManager)
         "Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3",
         "  -- L'utilisateur TALV a été créé dans Legacy_UserManager",
         "Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3",
-        "  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3"};
+        "  -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3",
+        "Configuration terminée : l'utilisateur TALV se connecte (code 0)"};
     ASSERT_GE(lignes.size(), fin_attendue.size()) << fin.sortie;
-    EXPECT_EQ(std::vector<std::string>(lignes.end() - 4, lignes.end()), fin_attendue) << fin.sortie;
+    EXPECT_EQ(std::vector<std::string>(lignes.end() - 5, lignes.end()), fin_attendue) << fin.sortie;
 
     const auto lancements = LireLancements(Dossier());
     ASSERT_EQ(lancements.size(), 2u) << fin.sortie;
@@ -928,11 +978,11 @@ TEST_F(SansSurveillance, UnLienPlantePendantLOutilNEstPasSuivi)
     ASSERT_TRUE(verifications[1].firebird.has_value());
     const fs::path racine = Utf16(*verifications[1].firebird);
     const std::vector<std::string> lignes = Lignes(fin.sortie);
-    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
-                        "  -- Le dossier client " + *verifications[1].firebird +
-                            " n'a pas pu être supprimé, il contient : lien (lien)"),
-              lignes.end())
-        << fin.sortie;
+    const auto nonSupprime = std::find(lignes.begin(), lignes.end(),
+                                       "  -- Le dossier client n'a pas pu être supprimé : " + *verifications[1].firebird);
+    ASSERT_NE(nonSupprime, lignes.end()) << fin.sortie;
+    ASSERT_NE(nonSupprime + 1, lignes.end());
+    EXPECT_EQ(*(nonSupprime + 1), "  -- Il contient : lien (lien)");
     // What is left is the link alone: removed here, from Unix, without following it.
     std::vector<fs::path> restes;
     for (const auto& entree : fs::directory_iterator(racine))
@@ -994,6 +1044,7 @@ TEST_F(SansSurveillance, CinqRunsPartagentUnJournal)
         attendu.insert(attendu.end(), run.begin(), run.end() - 2);  // the stand-in says nothing here
         attendu.push_back("Vérification de la connexion de l'utilisateur TALV");
         attendu.push_back("  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
+        attendu.push_back("Configuration terminée : l'utilisateur TALV se connecte (code 0)");
     }
     EXPECT_EQ(SansDates(Lignes(contenu.substr(3))), attendu);
     EXPECT_EQ(LireLancements(Dossier()).size(), 5u);

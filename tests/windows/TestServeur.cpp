@@ -149,7 +149,14 @@ protected:
     DossierTemporaire journaux{L"journaux"};
 };
 
-const std::string Muet = "  -- Le serveur Firebird ne répond pas sur le port 3061 : ";
+const std::string Muet = "  -- Le serveur Firebird ne répond pas sur le port 3061";
+const std::string Arrete = "Vérification interrompue : le serveur Firebird ne répond pas (code 1012)";
+// A run's last lines, its outcome last.
+std::vector<std::string> Dernieres(const std::vector<std::string>& lignes, size_t nombre)
+{
+    return std::vector<std::string>(lignes.end() - static_cast<std::ptrdiff_t>(std::min(nombre, lignes.size())),
+                                    lignes.end());
+}
 
 // Every SYN to the port dropped, for the object's life, as a firewall does: each connect then
 // waits for its timeout, as Windows' does for a closed port while it retries its SYN (Linux, and
@@ -181,9 +188,10 @@ TEST_F(Serveur, SansServiceRienNEstLanceEt1012)
 {
     const Fin fin = Executer(L"/silencieux");
     EXPECT_EQ(fin.code, 1012u) << Texte(fin);
-    ASSERT_FALSE(fin.lignes.empty());
-    EXPECT_EQ(fin.lignes.back(),
-              Muet + "aucun service Windows de cette installation (serveur lancé comme application, ou pas lancé)");
+    EXPECT_EQ(Dernieres(fin.lignes, 3),
+              (std::vector<std::string>{
+                  Muet, "  -- Cette installation n'a pas de service Windows : démarrez son serveur, puis relancez",
+                  "Configuration interrompue : le serveur Firebird ne répond pas (code 1012)"}));
     EXPECT_TRUE(LireLancements(Dossier()).empty()) << "gsec lancé sans serveur";
 }
 
@@ -192,8 +200,9 @@ TEST_F(Serveur, UnServiceArreteLeDitEt1012)
     Installer(L"sourd", false);
     const Fin fin = Executer(L"/verifier");
     EXPECT_EQ(fin.code, 1012u) << Texte(fin);
-    ASSERT_FALSE(fin.lignes.empty());
-    EXPECT_EQ(fin.lignes.back(), Muet + "le service FirebirdServerEssaiTALV est arrêté");
+    EXPECT_EQ(Dernieres(fin.lignes, 3),
+              (std::vector<std::string>{
+                  Muet, "  -- Le service FirebirdServerEssaiTALV est arrêté : démarrez-le, puis relancez", Arrete}));
     EXPECT_TRUE(LireLancements(Dossier(), FichierVerifications).empty());
 }
 
@@ -204,12 +213,12 @@ TEST_F(Serveur, UnServiceQuiDemarreEstAttenduPuisLaRunContinue)
     const Fin fin = Executer(L"/silencieux", 90s);
     EXPECT_EQ(fin.code, 0u) << Texte(fin);
     const std::vector<std::string> attendues = {
-        "  -- Le serveur Firebird ne répond pas encore sur le port 3061 : le service FirebirdServerEssaiTALV démarre, "
-        "attente de 60 s au plus",
+        "Connexion au serveur Firebird", "  -- Le serveur Firebird ne répond pas encore sur le port 3061",
+        "  -- Le service FirebirdServerEssaiTALV démarre : attente de 60 s au plus",
         "  -- Le serveur Firebird répond sur le port 3061"};
     const auto debut = std::find(fin.lignes.begin(), fin.lignes.end(), attendues[0]);
     ASSERT_NE(debut, fin.lignes.end()) << Texte(fin);
-    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 2, fin.lignes.end())), attendues) << Texte(fin);
+    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 4, fin.lignes.end())), attendues) << Texte(fin);
     EXPECT_EQ(LireLancements(Dossier()).size(), 1u);
 }
 
@@ -219,13 +228,15 @@ TEST_F(Serveur, UnServiceDemarreQuiNeRepondPasEstAttenduUneMinuteAuPlus)
     Installer(L"sourd", true);
     const Fin fin = Executer(L"/verifier", 90s);
     EXPECT_EQ(fin.code, 1012u) << Texte(fin);
-    ASSERT_GE(fin.lignes.size(), 2u);
-    EXPECT_EQ(fin.lignes[fin.lignes.size() - 2].rfind("  -- Le serveur Firebird ne répond pas encore sur le port 3061 : "
-                                                      "le service FirebirdServerEssaiTALV vient de démarrer, attente de ",
-                                                      0),
+    ASSERT_GE(fin.lignes.size(), 5u);
+    EXPECT_EQ(fin.lignes[fin.lignes.size() - 5], "  -- Le serveur Firebird ne répond pas encore sur le port 3061");
+    EXPECT_EQ(fin.lignes[fin.lignes.size() - 4].rfind(
+                  "  -- Le service FirebirdServerEssaiTALV vient de démarrer : attente de ", 0),
               0u)
         << Texte(fin);
-    EXPECT_EQ(fin.lignes.back(), Muet + "le service FirebirdServerEssaiTALV est démarré");
+    EXPECT_EQ(Dernieres(fin.lignes, 3),
+              (std::vector<std::string>{
+                  Muet, "  -- Le service FirebirdServerEssaiTALV est démarré : redémarrez-le, puis relancez", Arrete}));
     EXPECT_GE(fin.duree, 50s);
     EXPECT_LE(fin.duree, 75s);
     std::printf("attente d'un service démarré qui ne répond pas : %lld ms\n", static_cast<long long>(fin.duree.count()));
@@ -241,8 +252,11 @@ TEST_F(Serveur, SynPerdusLAttenteTientDansSaMinute)
     Installer(L"demarrage 600000 " + std::to_wstring(PortMuet), true);
     const Fin fin = Executer(L"/verifier", 90s);
     EXPECT_EQ(fin.code, 1012u) << Texte(fin);
-    ASSERT_FALSE(fin.lignes.empty());
-    EXPECT_EQ(fin.lignes.back(), Muet + "le service FirebirdServerEssaiTALV démarre encore") << Texte(fin);
+    EXPECT_EQ(Dernieres(fin.lignes, 3),
+              (std::vector<std::string>{
+                  Muet, "  -- Le service FirebirdServerEssaiTALV démarre encore : relancez dans quelques minutes",
+                  Arrete}))
+        << Texte(fin);
     EXPECT_LE(fin.duree, 68s) << "l'attente a dépassé sa minute";
     std::printf("attente, SYN perdus : %lld ms\n", static_cast<long long>(fin.duree.count()));
 }
@@ -255,8 +269,7 @@ TEST_F(Serveur, SynPerdusLaFenetreRepondPendantLAttente)
     Installer(L"demarrage 600000 " + std::to_wstring(PortMuet), true);
     ProgrammeLance p;
     PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
-    const std::wstring attente = L"  -- Le serveur Firebird ne répond pas encore sur le port 3061 : le service "
-                                 L"FirebirdServerEssaiTALV démarre, attente de 60 s au plus";
+    const std::wstring attente = L"  -- Le service FirebirdServerEssaiTALV démarre : attente de 60 s au plus";
     Annoncer("la ligne d'attente du serveur");
     ASSERT_TRUE(AttendreQue([&] {
         const auto lignes = p.LignesDuSuivi();
@@ -281,8 +294,7 @@ TEST_F(Serveur, LaFenetreAttendLeServiceEnRestantUtilisable)
     Installer(L"demarrage 6000 " + std::to_wstring(PortMuet), true);
     ProgrammeLance p;
     PostMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
-    const std::wstring attente = L"  -- Le serveur Firebird ne répond pas encore sur le port 3061 : le service "
-                                 L"FirebirdServerEssaiTALV démarre, attente de 60 s au plus";
+    const std::wstring attente = L"  -- Le service FirebirdServerEssaiTALV démarre : attente de 60 s au plus";
     Annoncer("la ligne d'attente du serveur");
     ASSERT_TRUE(AttendreQue([&] {
         const auto lignes = p.LignesDuSuivi();
