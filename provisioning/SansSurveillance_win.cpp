@@ -296,12 +296,12 @@ unsigned long ExecuterSansSurveillance(const Options& options)
         if (h && h != INVALID_HANDLE_VALUE)
             SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
     }
+    const Operation operation = OperationDe(options);
     SuiviJournal suivi;
     if (options.journal) {
         if (const std::optional<std::string> erreur = suivi.OuvrirFichier(*options.journal)) {
             EcrireSortieStandard(LigneDate(options) + "\r\n  -- Impossible d'ouvrir le journal " + *options.journal + " : " +
-                                 *erreur + "\r\n" + LigneConclusion(OperationDe(options), CodeJournalInaccessible) +
-                                 "\r\n");
+                                 *erreur + "\r\n" + LigneConclusion(operation, CodeJournalInaccessible) + "\r\n");
             return CodeJournalInaccessible;
         }
     }
@@ -312,10 +312,9 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     const EffaceurSecret effaceur{entree};
     try {
         if (options.entree) {
-            if (const std::optional<std::string> illisible =
-                    LireEntreeStandard(entree, AttendusPar(OperationDe(options)))) {
+            if (const std::optional<std::string> illisible = LireEntreeStandard(entree, AttendusPar(operation))) {
                 suivi.Ajouter(*illisible);
-                suivi.Ajouter(LigneConclusion(OperationDe(options), CodeEntreeIllisible));
+                suivi.Ajouter(LigneConclusion(operation, CodeEntreeIllisible));
                 return EcrireBlocEtTerminer(suivi, options, CodeEntreeIllisible);
             }
         }
@@ -333,6 +332,6 @@ unsigned long ExecuterSansSurveillance(const Options& options)
     } catch (...) {
         suivi.Ajouter("  -- " + TexteErreur("Erreur inattendue"));
     }
-    suivi.Ajouter(LigneConclusion(OperationDe(options), CodeErreurInattendue));
+    suivi.Ajouter(LigneConclusion(operation, CodeErreurInattendue));
     return EcrireBlocEtTerminer(suivi, options, CodeErreurInattendue);
 }

@@ -73,7 +73,6 @@ std::optional<bool> Sonder(Execution& e, unsigned port, std::chrono::millisecond
     return e.plateforme.Ecoute(port, delai, [&e] { return e.conduite.Patienter(std::chrono::milliseconds(0)); });
 }
 
-// The server's service as it stands, and what the operator can do about it.
 // The operator quit while the server was awaited.
 unsigned long Abandon(Execution& e)
 {
@@ -81,6 +80,7 @@ unsigned long Abandon(Execution& e)
     return CodeServeurInjoignable;
 }
 
+// The server's service as it stands, and what the operator can do about it.
 std::string Etat(const std::vector<EtatService>& services)
 {
     const EtatService* service = Principal(services);
@@ -126,7 +126,8 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
     const std::optional<unsigned> port = PortDuServeur(e.plateforme, e.client);
     if (!port) {
         e.suivi.Ajouter("  -- Le serveur Firebird ne répond pas : son port est inconnu");
-        e.suivi.Ajouter("  -- Le paramètre RemoteServiceName de firebird.conf nomme un service inconnu de Windows : " + *e.client.remoteServiceName);
+        e.suivi.Ajouter("  -- Le paramètre RemoteServiceName de firebird.conf nomme un service inconnu de Windows : " +
+                        *e.client.remoteServiceName);
         return CodeServeurInjoignable;
     }
     e.port = *port;
