@@ -58,6 +58,9 @@ add_test(NAME windows.reproductible
          COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/reproductible" "${CMAKE_BINARY_DIR}")
 set_tests_properties(windows.reproductible PROPERTIES TIMEOUT 900)
 
+# The release bundle (scripts/paquet): the same bytes twice, the tested exes, matching checksums.
+add_test(NAME paquet.verification COMMAND "${CMAKE_SOURCE_DIR}/tests/outils/verifier-paquet" "${CMAKE_BINARY_DIR}")
+
 # End to end against the real Firebird server on loopback, through the bridge installations.
 add_test(NAME firebird.demarrage COMMAND "${CMAKE_SOURCE_DIR}/scripts/firebird-serveur" demarrer "${CMAKE_BINARY_DIR}")
 set_tests_properties(firebird.demarrage PROPERTIES FIXTURES_SETUP firebird TIMEOUT ${DELAI_TEST})

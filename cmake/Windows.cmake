@@ -33,7 +33,9 @@ add_library(fenetre STATIC
     ui/Unit1.cpp
     ui/Controles.cpp
     ui/Fenetre.cpp)
-target_include_directories(fenetre PUBLIC ui resources)
+# The version resource takes the project's version, the one the release bundle is named after.
+configure_file(resources/Version.h.in Version.h @ONLY)
+target_include_directories(fenetre PUBLIC ui resources "${CMAKE_CURRENT_BINARY_DIR}")
 target_link_libraries(fenetre PUBLIC plateforme_windows user32 gdi32 comctl32 uxtheme)
 
 add_executable(CreationTALV WIN32
