@@ -13,10 +13,14 @@ add_executable(tests_natifs
     tests/natif/TestEntree.cpp
     tests/natif/TestFirebirdConf.cpp
     tests/natif/TestServeur.cpp
-    tests/natif/TestDossierClient.cpp)
+    tests/natif/TestDossierClient.cpp
+    tests/natif/LignesVues.cpp)
 target_include_directories(tests_natifs PRIVATE tests/natif)
 target_link_libraries(tests_natifs PRIVATE provisioning GTest::gtest_main)
 gtest_discover_tests(tests_natifs TEST_PREFIX "natif.")
+# Every log line the operator's guide quotes is one the program writes.
+add_test(NAME guide.lignes COMMAND python3 "${CMAKE_SOURCE_DIR}/tests/outils/lignes-du-guide"
+         "$<TARGET_FILE:tests_natifs>" "${CMAKE_SOURCE_DIR}")
 
 # The same tests over the same core, built again under AddressSanitizer and
 # UndefinedBehaviorSanitizer: the first report stops them and fails the test.

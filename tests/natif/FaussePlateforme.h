@@ -305,6 +305,13 @@ inline bool LigneDOutil(const std::string& ligne)
     return false;
 }
 
+// Every line the tests saw the program write: what the operator's guide may quote.
+inline std::set<std::string>& LignesVues()
+{
+    static std::set<std::string> lignes;
+    return lignes;
+}
+
 class FauxSuivi : public Suivi {
 public:
     explicit FauxSuivi(Journal& journal) : journal_(journal) {}
@@ -314,6 +321,7 @@ public:
         if (!LigneDOutil(ligne)) {
             EXPECT_LE(Caracteres(ligne), LargeurSuivi) << ligne;
         }
+        LignesVues().insert(ligne);
         journal_.evenements.push_back("> " + ligne);
     }
 
