@@ -44,7 +44,7 @@ const std::wstring Verification = L"Vérification de la connexion de l'utilisate
 const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
 const std::wstring NeSeConnectePas = L"  -- L'utilisateur TALV ne se connecte pas avec le mot de passe prévu";
 
-// The outcome of the last check that TALV logs in, once it has one; and how many checks began.
+// The outcome of the last check that TALV logs in, once it has one.
 std::optional<std::wstring> IssueVerification(const std::vector<std::wstring>& lignes)
 {
     const auto heading = std::find(lignes.rbegin(), lignes.rend(), Verification);
