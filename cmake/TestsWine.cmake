@@ -42,10 +42,13 @@ endfunction()
 
 ajouter_tests_wine(tests_plateforme TestPlateforme.cpp TestArguments.cpp TestHostile.cpp)
 ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cpp TestEndurance.cpp TestSansSurveillance.cpp
-                   TestServeur.cpp TestAccessibilite.cpp)
+                   TestServeur.cpp TestAccessibilite.cpp TestEntourage.cpp)
 ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
 foreach(arch IN LISTS ARCHITECTURES)
     set_tests_properties(wine.${arch}.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
+    # Not Known DLLs, which the program or a system DLL it uses may load: planted beside a copy.
+    set_tests_properties(wine.${arch}.DllsPlacees.AucuneNeSeChargeDansLeProgramme PROPERTIES
+        ENVIRONMENT "DLL_PLACEES=credui,bcrypt,dwmapi,cryptbase,winmm,iphlpapi,secur32,userenv")
 endforeach()
 
 add_test(NAME windows.imports

@@ -36,12 +36,17 @@ add_library(fenetre STATIC
 # The version resource takes the project's version, the one the release bundle is named after.
 configure_file(resources/Version.h.in Version.h @ONLY)
 target_include_directories(fenetre PUBLIC ui resources "${CMAKE_CURRENT_BINARY_DIR}")
-target_link_libraries(fenetre PUBLIC plateforme_windows user32 gdi32 comctl32 uxtheme)
+target_link_libraries(fenetre PUBLIC plateforme_windows user32 gdi32 comctl32)
 
 add_executable(CreationTALV WIN32
     ui/Programme.cpp
     resources/CreationTALV.rc)
 target_link_libraries(CreationTALV PRIVATE fenetre)
+if(MSVC)
+    # Windows 10 1607 and later resolve the static imports from System32 alone. Debian's MinGW
+    # linker (binutils 2.40) cannot fill in the load configuration that carries it.
+    target_link_options(CreationTALV PRIVATE /DEPENDENTLOADFLAG:0x800)
+endif()
 entree_unicode(CreationTALV)
 # The release's fingerprint, to compare with a build of one's own.
 add_custom_command(TARGET CreationTALV POST_BUILD

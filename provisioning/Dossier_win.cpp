@@ -115,12 +115,16 @@ std::optional<std::string> PlateformeWindows::CreerFichier(const std::string& ch
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (ouvert == INVALID_HANDLE_VALUE)
         return MessageSysteme(GetLastError());
-    const Handle fichier(ouvert);
+    Handle fichier(ouvert);
     DWORD ecrits = 0;
-    if (!WriteFile(fichier.get(), octets.data(), static_cast<DWORD>(octets.size()), &ecrits, nullptr))
-        return MessageSysteme(GetLastError());
-    if (ecrits != octets.size())
-        return MessageSysteme(ERROR_WRITE_FAULT);
+    const BOOL ecrit = WriteFile(fichier.get(), octets.data(), static_cast<DWORD>(octets.size()), &ecrits, nullptr);
+    const DWORD erreur = !ecrit ? GetLastError() : ecrits != octets.size() ? ERROR_WRITE_FAULT : ERROR_SUCCESS;
+    if (erreur != ERROR_SUCCESS) {
+        // A part of a file must not stay behind: the folder could not go either.
+        fichier.reinitialiser();
+        Supprimer(chemin);
+        return MessageSysteme(erreur);
+    }
     return std::nullopt;
 }
 
@@ -179,6 +183,13 @@ bool PlateformeWindows::Supprimer(const std::string& chemin)
         if (!SetFileInformationByHandle(entree.get(), FileBasicInfo, &modifie, sizeof modifie))
             return false;
     }
+    // POSIX semantics (Windows 10 1709 and later) take the name away at once, even while another
+    // handle, an antivirus's, holds the file open; without them the folder could not go after it.
+    FILE_DISPOSITION_INFO_EX posix{FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+    // FileDispositionInfoEx, which the headers name only for a later _WIN32_WINNT than the program's.
+    constexpr auto DispositionEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    if (SetFileInformationByHandle(entree.get(), DispositionEx, &posix, sizeof posix))
+        return true;
     FILE_DISPOSITION_INFO disposition{TRUE};
     return SetFileInformationByHandle(entree.get(), FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }

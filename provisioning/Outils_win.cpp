@@ -110,6 +110,8 @@ std::vector<wchar_t> EnvironnementOutil(const std::vector<std::pair<const wchar_
 
 // CreateProcess takes at most 32,767 characters, the terminating NUL included.
 constexpr size_t LongueurMaximaleLigneCommande = 32767;
+// How long an ended tool may take to go, once its job is closed.
+constexpr DWORD DelaiFinOutil = 10000;
 // Room for all gsec ever says, so that it seldom waits for the next read.
 constexpr DWORD TaillePipe = 64 * 1024;
 
@@ -173,8 +175,24 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
     if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
         return MessageSysteme(GetLastError());
     HANDLE herites[] = {ecriture, lectureEntree.get()};
-    UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
-                              lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr);
+    // Without the list, the tool would inherit every inheritable handle of this process.
+    if (!UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
+                                   lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr)) {
+        const DWORD erreur = GetLastError();
+        DeleteProcThreadAttributeList(liste);
+        return MessageSysteme(erreur);
+    }
+    // The tool and whatever it starts end when this program lets go of them: at the deadline,
+    // when the operator quits, or when the program itself ends.
+    Handle travail(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+    limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!travail.get() ||
+        !SetInformationJobObject(travail.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites)) {
+        const DWORD erreur = GetLastError();
+        DeleteProcThreadAttributeList(liste);
+        return MessageSysteme(erreur);
+    }
 
     STARTUPINFOEXW si{};
     si.StartupInfo.cb = sizeof si;
@@ -187,9 +205,11 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
     // The administrator's password reaches gsec in its own environment only: a command line is
     // recorded by process-creation audits and readable by any program of the session.
     std::vector<wchar_t> environnement = EnvironnementOutil(variables);
-    // No console: gsec's messages come through the pipe into the log.
+    // No console: gsec's messages come through the pipe into the log. Suspended until it is in
+    // its job, so that it runs no instruction outside it.
     const BOOL lance = CreateProcessW(chemin.c_str(), ligne.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT,
+                                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT |
+                                          CREATE_SUSPENDED,
                                       environnement.data(), nullptr, &si.StartupInfo, &pi);
     const DWORD erreur = GetLastError();
     SecureZeroMemory(environnement.data(), environnement.size() * sizeof(wchar_t));
@@ -197,13 +217,38 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
     if (!lance)
         return MessageSysteme(erreur);
     Handle fil(pi.hThread);
-    processus_.reinitialiser(pi.hProcess);
+    Handle processus(pi.hProcess);
+    // Wine gives no handle for a Unix program (the tests' bridges): nothing to hold, nor to resume.
+    if (processus.get()) {
+        if (!AssignProcessToJobObject(travail.get(), processus.get())) {
+            const DWORD refus = GetLastError();
+            TerminateProcess(processus.get(), 1);
+            return MessageSysteme(refus);
+        }
+        ResumeThread(fil.get());
+        travail_ = std::move(travail);
+    }
+    processus_ = std::move(processus);
     sortieOutil_ = std::move(sortie);
     if (ecritureEntree.get()) {
         DWORD ecrits = 0;
         WriteFile(ecritureEntree.get(), entree.data(), static_cast<DWORD>(entree.size()), &ecrits, nullptr);
     }
     return std::nullopt;
+}
+
+void PlateformeWindows::OublierProcessus()
+{
+    // Closing the job ends the tool; it is awaited, since its root may be deleted next.
+    if (travail_.get()) {
+        travail_.reinitialiser();
+        if (processus_.get())
+            WaitForSingleObject(processus_.get(), DelaiFinOutil);
+    }
+    processus_.reinitialiser();
+    sortieOutil_.reinitialiser();
+    octetsOutil_.clear();
+    appel_.reset();
 }
 
 void PlateformeWindows::RecueillirSortie()
@@ -235,7 +280,7 @@ std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::millisecon
         if (reveil == WAIT_OBJECT_0)
             return RecevoirFin();
         if (reveil != WAIT_TIMEOUT || reste == 0) {
-            OublierProcessus();  // left running
+            OublierProcessus();  // ended
             return std::nullopt;
         }
     }

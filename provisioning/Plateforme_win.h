@@ -41,8 +41,8 @@ private:
 };
 
 // The real thing: registry, file attributes, processes and the Credential Manager.
-// It keeps the last launched tool, at most one, with its output read as it comes, so that the
-// window and the unattended run learn its result. The tool runs without a console, its output
+// It keeps the last launched tool, at most one, in a job that ends it when let go, with its
+// output read as it comes, so that the window and the unattended run learn its result. The tool runs without a console, its output
 // captured; unattended, nobody is at the screen, and nothing is asked.
 class PlateformeWindows final : public Plateforme {
 public:
@@ -92,14 +92,9 @@ public:
     void RecueillirSortie();
     // The awaited tool has ended: its exit code and its lines, the tool let go.
     std::optional<FinOutil> RecevoirFin();
-    // The earlier tool's result is no longer wanted.
-    void OublierProcessus()
-    {
-        processus_.reinitialiser();
-        sortieOutil_.reinitialiser();
-        octetsOutil_.clear();
-        appel_.reset();
-    }
+    // The earlier tool's result is no longer wanted: a tool still running is ended, and gone
+    // when this returns.
+    void OublierProcessus();
 
 private:
     // The awaited call's end, once its thread has ended, the call let go.
@@ -109,6 +104,7 @@ private:
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;
+    Handle travail_;      // the job that ends the tool when closed
     Handle sortieOutil_;  // the read end of the tool's output
     std::string octetsOutil_;
     std::shared_ptr<ClientCharge> client_;

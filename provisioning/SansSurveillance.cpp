@@ -13,6 +13,28 @@ Attente ConduiteSansSurveillance::AttendreOutil()
     return {Attente::Genre::Terminee, std::move(*fin)};
 }
 
+std::optional<std::string> RefusJournal(const JournalOuvert& journal)
+{
+    if (journal.pointDAnalyse)
+        return "c'est un lien, refusé";
+    if (!journal.fichierSurDisque)
+        return "ce n'est pas un fichier sur un disque, refusé";
+    if (journal.nomsPhysiques > 1)
+        return "ce fichier a " + std::to_string(journal.nomsPhysiques) + " noms (liens physiques), refusé";
+    if (journal.autreChemin)
+        return "un dossier du chemin est un lien ou une jonction, refusé";
+    return std::nullopt;
+}
+
+std::string CheminSansPrefixe(const std::string& chemin)
+{
+    if (chemin.rfind("\\\\?\\UNC\\", 0) == 0)
+        return "\\\\" + chemin.substr(8);
+    if (chemin.rfind("\\\\?\\", 0) == 0)
+        return chemin.substr(4);
+    return chemin;
+}
+
 Operation OperationDe(const Options& options)
 {
     return options.verifier ? Operation::Verification

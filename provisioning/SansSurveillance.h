@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "Conclusion.h"
@@ -31,6 +32,20 @@ private:
     Plateforme& plateforme_;
     bool remplacer_;
 };
+
+// What the system says of the journal file once it is open. A fleet runs the program as SYSTEM:
+// a link planted at the journal's path, or on its way, would make SYSTEM write where it points.
+struct JournalOuvert {
+    bool pointDAnalyse = false;      // the file is a link (a reparse point)
+    bool fichierSurDisque = true;    // a plain file, not a device, a pipe or a folder
+    unsigned long nomsPhysiques = 1; // its hard links: another name elsewhere is another file's
+    bool autreChemin = false;        // the file opened is not at the path asked for
+};
+// Why the journal is refused, to follow "Impossible d'ouvrir le journal X : "; nothing when it
+// may be written.
+std::optional<std::string> RefusJournal(const JournalOuvert& journal);
+// A path as Windows gives it back (\\?\C:\x, \\?\UNC\srv\x), in the form one types (C:\x, \\srv\x).
+std::string CheminSansPrefixe(const std::string& chemin);
 
 // The operation the command line asks for.
 Operation OperationDe(const Options& options);

@@ -46,8 +46,50 @@ DWORD OuvrirEnAjoutSeul(const std::wstring& chemin, HANDLE& h)
     IO_STATUS_BLOCK etat{};
     const NTSTATUS resultat = creer(&h, FILE_APPEND_DATA | SYNCHRONIZE, &attributs, &etat, nullptr, FILE_ATTRIBUTE_NORMAL,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
-                                    FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE, nullptr, 0);
+                                    FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT,
+                                    nullptr, 0);
     return resultat >= 0 ? ERROR_SUCCESS : erreurWin32(resultat);
+}
+
+// The full path, its short names made long, as GetFinalPathNameByHandleW writes it.
+std::wstring CheminLong(const std::wstring& chemin)
+{
+    std::wstring complet(GetFullPathNameW(chemin.c_str(), 0, nullptr, nullptr), L'\0');
+    complet.resize(GetFullPathNameW(chemin.c_str(), static_cast<DWORD>(complet.size()), complet.data(), nullptr));
+    std::wstring long_(GetLongPathNameW(complet.c_str(), nullptr, 0), L'\0');
+    long_.resize(GetLongPathNameW(complet.c_str(), long_.data(), static_cast<DWORD>(long_.size())));
+    return long_.empty() ? complet : long_;
+}
+
+// What the opened journal is. An append-only handle may not read its attributes: its name is
+// checked all the same. The path's check is for local disks: a share resolves its links on the
+// server, and a DFS or mapped path is rightly another name.
+JournalOuvert Examiner(HANDLE h, const std::wstring& chemin)
+{
+    JournalOuvert journal;
+    journal.fichierSurDisque = GetFileType(h) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION informations{};
+    if (GetFileInformationByHandle(h, &informations)) {
+        journal.pointDAnalyse = (informations.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        journal.fichierSurDisque = journal.fichierSurDisque && !(informations.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        journal.nomsPhysiques = informations.nNumberOfLinks;
+    }
+    const std::wstring demande = CheminLong(chemin);
+    const bool local = demande.size() > 2 && demande[1] == L':' &&
+                       GetDriveTypeW((demande.substr(0, 2) + L"\\").c_str()) != DRIVE_REMOTE;
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (n >= final.size()) {
+        final.resize(n);
+        n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    if (local && n > 0 && n < final.size()) {
+        final.resize(n);
+        const std::wstring ouvert = Utf16(CheminSansPrefixe(Utf8(final)));
+        journal.autreChemin = CompareStringOrdinal(ouvert.c_str(), static_cast<int>(ouvert.size()), demande.c_str(),
+                                                   static_cast<int>(demande.size()), TRUE) != CSTR_EQUAL;
+    }
+    return journal;
 }
 
 // How long an open or a lock of the journal waits for another holder, and how often it asks.
@@ -74,14 +116,16 @@ public:
         for (;;) {
             // Read access lets the file be locked; a log share may grant only "append data",
             // which is then enough.
+            // A link at the path is opened as itself, never followed.
             HANDLE h = CreateFileW(nom.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
             DWORD erreur = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
             if (erreur == ERROR_ACCESS_DENIED)
                 erreur = OuvrirEnAjoutSeul(nom, h);
             if (erreur == ERROR_SUCCESS) {
                 fichier_.reinitialiser(h);
-                return std::nullopt;
+                // Nothing is written to a file refused; one this open created is left empty.
+                return RefusJournal(Examiner(h, nom));
             }
             if (!Occupe(erreur) || GetTickCount64() >= echeance)
                 return MessageSysteme(erreur);

@@ -5,10 +5,27 @@
 #include <windowsx.h>
 
 #include "Gdi.h"
+#include "Systeme_win.h"
 
 namespace {
 
 const wchar_t ClassePanneau[] = L"TPanel";
+
+// UxTheme is not one of Windows' Known DLLs: imported, it would be looked for beside the program
+// first. Taken from System32 when first drawn.
+bool StylesActifs()
+{
+    static const auto actifs = FonctionSysteme<decltype(&IsAppThemed)>(L"uxtheme.dll", "IsAppThemed");
+    return actifs && actifs();
+}
+
+void PeindreFondDuParent(HWND hwnd, HDC dc, RECT& rc)
+{
+    static const auto peindre =
+        FonctionSysteme<decltype(&DrawThemeParentBackground)>(L"uxtheme.dll", "DrawThemeParentBackground");
+    if (peindre)
+        peindre(hwnd, dc, &rc);
+}
 
 std::wstring Texte(HWND hwnd)
 {
@@ -91,8 +108,8 @@ void Panneau::Peindre(HDC dc)
 {
     RECT rc;
     GetClientRect(hwnd(), &rc);
-    if (apparence_.fondDuParentAvecStyles && IsAppThemed()) {
-        DrawThemeParentBackground(hwnd(), dc, &rc);
+    if (apparence_.fondDuParentAvecStyles && StylesActifs()) {
+        PeindreFondDuParent(hwnd(), dc, rc);
     } else {
         SetBkColor(dc, apparence_.fond);
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
@@ -207,7 +224,7 @@ void BoutonPlat::Peindre(HDC dc)
 {
     RECT rc;
     GetClientRect(hwnd(), &rc);
-    DrawThemeParentBackground(hwnd(), dc, &rc);
+    PeindreFondDuParent(hwnd(), dc, rc);
     if (enfonce_)
         DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
     else if (survole_)

@@ -143,6 +143,9 @@ unsigned long ExecuterLigneDeCommande()
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    // Every DLL loaded from now on comes from System32, or by its full path: never from the
+    // program's folder, the current one or PATH.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (ArgumentsPresents(GetCommandLineW()))
         return static_cast<int>(ExecuterLigneDeCommande());
 

@@ -494,7 +494,7 @@ Attente TForm1::AttendreOutil()
         }
         int code = 0;
         if (reveil == WAIT_OBJECT_0 + 1 && !TraiterMessages(hwnd(), code)) {
-            // The operator quit: the tool is left to end by itself, and the program's loop ends too.
+            // The operator quit: the tool is ended, and the program's loop ends too.
             plateforme_.OublierProcessus();
             PostQuitMessage(code);
             return {};

@@ -13,6 +13,7 @@
 // MESSAGES" per check, the last serving every later one; without it, 0 and the listing with the
 // account's row, as a login shows it),
 // at once, leaving "sortie.txt", "messages.txt" and "termine.txt" to the other launches.
+// Each launch first appends its process id to "processus.txt", one line each.
 // It records its root too (FIREBIRD): that folder's firebird.conf and access list, and FIREBIRD_MSG.
 // When "planter.txt" lies beside it, naming a folder then the tests' unix.exe, it plants in its
 // root, as another user would while it runs, a link "lien" to that folder, and waits until the
@@ -75,6 +76,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const DWORD longueur = GetModuleFileNameW(nullptr, chemin, MAX_PATH * 4);
     std::wstring dossier(chemin, longueur);
     dossier = dossier.substr(0, dossier.find_last_of(L'\\') + 1);
+    std::ofstream(std::filesystem::path(dossier + L"processus.txt"), std::ios::app) << GetCurrentProcessId() << "\n";
     int nombreArguments = 0;
     bool verification = false;
     if (wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &nombreArguments)) {

@@ -82,8 +82,8 @@ HWND AttendreBoiteDeMessage(DWORD processId)
     return boite;
 }
 
-ProgrammeLance::ProgrammeLance()
-    : processus_(L"\"" + (RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe").wstring() + L"\"")
+ProgrammeLance::ProgrammeLance(const std::filesystem::path& exe)
+    : processus_(L"\"" + (exe.empty() ? RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe" : exe).wstring() + L"\"")
 {
     if (!processus_.Demarre())
         throw std::runtime_error("CreationTALV.exe ne démarre pas : " + processus_.Erreur());

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 // CreationTALV.exe started for a test, its main window found; ended at the end if still running.
 class ProgrammeLance {
 public:
-    ProgrammeLance();
+    // The build's CreationTALV.exe, or this copy of it.
+    explicit ProgrammeLance(const std::filesystem::path& exe = {});
     ~ProgrammeLance();
     ProgrammeLance(const ProgrammeLance&) = delete;
     ProgrammeLance& operator=(const ProgrammeLance&) = delete;

@@ -231,6 +231,25 @@ std::vector<LancementVu> LireLancements(const std::filesystem::path& dossier, co
     return lancements;
 }
 
+std::vector<unsigned long> LireProcessus(const std::filesystem::path& dossier)
+{
+    std::vector<unsigned long> ids;
+    std::ifstream fichier(dossier / "processus.txt");
+    for (unsigned long id = 0; fichier >> id;)
+        ids.push_back(id);
+    return ids;
+}
+
+bool ProcessusFini(unsigned long id, std::chrono::milliseconds delai)
+{
+    const HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (!h)
+        return true;  // no such process any more
+    const bool fini = WaitForSingleObject(h, static_cast<DWORD>(delai.count())) == WAIT_OBJECT_0;
+    CloseHandle(h);
+    return fini;
+}
+
 std::vector<LancementVu> AttendreLancements(const std::filesystem::path& dossier, size_t nombre, const char* nom)
 {
     std::vector<LancementVu> lancements;

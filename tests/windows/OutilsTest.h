@@ -98,6 +98,10 @@ std::vector<LancementVu> LireLancements(const std::filesystem::path& dossier, co
 std::vector<LancementVu> AttendreLancements(const std::filesystem::path& dossier, size_t nombre,
                                           const char* nom = "arguments.txt");
 inline constexpr char FichierVerifications[] = "verifications.txt";
+// The process ids of the recorder's launches in that folder, in order ("processus.txt").
+std::vector<unsigned long> LireProcessus(const std::filesystem::path& dossier);
+// Whether that process has ended, or is gone, before the deadline.
+bool ProcessusFini(unsigned long id, std::chrono::milliseconds delai);
 
 void EcrireReglage(const std::string& nom, const std::string& motDePasse);
 void EcrireReglageBrut(const std::string& nom, const std::vector<unsigned char>& blob);
