@@ -22,7 +22,7 @@ std::optional<std::string> RefusJournal(const JournalOuvert& journal)
     if (journal.nomsPhysiques > 1)
         return "ce fichier a " + std::to_string(journal.nomsPhysiques) + " noms (liens physiques), refusé";
     if (journal.autreChemin)
-        return "un dossier du chemin est un lien ou une jonction, refusé";
+        return "le chemin passe par un lien ou une jonction, refusé";
     return std::nullopt;
 }
 

@@ -61,9 +61,46 @@ std::wstring CheminLong(const std::wstring& chemin)
     return long_.empty() ? complet : long_;
 }
 
-// What the opened journal is. An append-only handle may not read its attributes: its name is
-// checked all the same. The path's check is for local disks: a share resolves its links on the
-// server, and a DFS or mapped path is rightly another name.
+// Whether the system opens this path elsewhere: through a junction or a link on the way. Only
+// for local disks: a share resolves its links on the server, and a DFS or mapped path is rightly
+// another name.
+bool MeneAilleurs(HANDLE h, const std::wstring& demande)
+{
+    const bool local = demande.size() > 2 && demande[1] == L':' &&
+                       GetDriveTypeW((demande.substr(0, 2) + L"\\").c_str()) != DRIVE_REMOTE;
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (n >= final.size()) {
+        final.resize(n);
+        n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    }
+    if (!local || n == 0 || n >= final.size())
+        return false;
+    final.resize(n);
+    const std::wstring ouvert = Utf16(CheminSansPrefixe(Utf8(final)));
+    return CompareStringOrdinal(ouvert.c_str(), static_cast<int>(ouvert.size()), demande.c_str(),
+                                static_cast<int>(demande.size()), TRUE) != CSTR_EQUAL;
+}
+
+// The journal's folder leads elsewhere: checked before the file is made, so that a junction
+// never gets SYSTEM to create a file where it points.
+bool DossierMeneAilleurs(const std::wstring& chemin)
+{
+    const std::wstring demande = CheminLong(chemin);
+    const size_t barre = demande.find_last_of(L'\\');
+    if (barre == std::wstring::npos)
+        return false;
+    const std::wstring dossier = demande.substr(0, barre == 2 ? 3 : barre);
+    const HANDLE h = CreateFileW(dossier.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;  // a missing folder is said by the open itself
+    const Handle ouvert(h);
+    return MeneAilleurs(h, dossier);
+}
+
+// What the opened journal is. An append-only handle may not read its attributes: its path is
+// checked all the same.
 JournalOuvert Examiner(HANDLE h, const std::wstring& chemin)
 {
     JournalOuvert journal;
@@ -74,21 +111,7 @@ JournalOuvert Examiner(HANDLE h, const std::wstring& chemin)
         journal.fichierSurDisque = journal.fichierSurDisque && !(informations.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
         journal.nomsPhysiques = informations.nNumberOfLinks;
     }
-    const std::wstring demande = CheminLong(chemin);
-    const bool local = demande.size() > 2 && demande[1] == L':' &&
-                       GetDriveTypeW((demande.substr(0, 2) + L"\\").c_str()) != DRIVE_REMOTE;
-    std::wstring final(MAX_PATH, L'\0');
-    DWORD n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-    if (n >= final.size()) {
-        final.resize(n);
-        n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
-    }
-    if (local && n > 0 && n < final.size()) {
-        final.resize(n);
-        const std::wstring ouvert = Utf16(CheminSansPrefixe(Utf8(final)));
-        journal.autreChemin = CompareStringOrdinal(ouvert.c_str(), static_cast<int>(ouvert.size()), demande.c_str(),
-                                                   static_cast<int>(demande.size()), TRUE) != CSTR_EQUAL;
-    }
+    journal.autreChemin = MeneAilleurs(h, CheminLong(chemin));
     return journal;
 }
 
@@ -112,6 +135,8 @@ public:
     std::optional<std::string> OuvrirFichier(const std::string& chemin)
     {
         const std::wstring nom = Utf16(chemin);
+        if (DossierMeneAilleurs(nom))
+            return RefusJournal({.autreChemin = true});
         const ULONGLONG echeance = GetTickCount64() + DelaiJournal;
         for (;;) {
             // Read access lets the file be locked; a log share may grant only "append data",

@@ -642,3 +642,41 @@ TEST(Conclusion, UneLigneParIssue)
 }
 
 }  // namespace
+
+namespace {
+
+struct CasJournal {
+    const char* nom;
+    JournalOuvert journal;
+    std::optional<std::string> refus;
+};
+
+}  // namespace
+
+// A fleet's SYSTEM writes its journal only to the plain file at the path asked for.
+TEST(Journal, SeulUnFichierOrdinaireAuCheminDemandeEstEcrit)
+{
+    const std::vector<CasJournal> cas = {
+        {"fichier ordinaire", {}, std::nullopt},
+        {"lien", {.pointDAnalyse = true}, "c'est un lien, refusé"},
+        {"lien et deux noms", {.pointDAnalyse = true, .nomsPhysiques = 2}, "c'est un lien, refusé"},
+        {"tube ou périphérique", {.fichierSurDisque = false}, "ce n'est pas un fichier sur un disque, refusé"},
+        {"deux noms", {.nomsPhysiques = 2}, "ce fichier a 2 noms (liens physiques), refusé"},
+        {"jonction sur le chemin", {.autreChemin = true}, "le chemin passe par un lien ou une jonction, refusé"},
+    };
+    for (const CasJournal& c : cas)
+        EXPECT_EQ(RefusJournal(c.journal), c.refus) << c.nom;
+}
+
+TEST(Journal, LeCheminRenduParWindowsSansSonPrefixe)
+{
+    const std::vector<std::pair<std::string, std::string>> cas = {
+        {"\\\\?\\C:\\Journaux\\talv.log", "C:\\Journaux\\talv.log"},
+        {"\\\\?\\UNC\\srv\\journaux\\talv.log", "\\\\srv\\journaux\\talv.log"},
+        {"C:\\Journaux\\talv.log", "C:\\Journaux\\talv.log"},
+        {"\\\\srv\\journaux\\talv.log", "\\\\srv\\journaux\\talv.log"},
+        {"\\\\?\\", ""},
+    };
+    for (const auto& [rendu, attendu] : cas)
+        EXPECT_EQ(CheminSansPrefixe(rendu), attendu) << rendu;
+}

@@ -232,19 +232,21 @@ TEST_F(Installation, BibliothequeQuiNeSeChargePas)
     EXPECT_GT(suivi.lignes.back().size(), prefixe.size()) << "sans les mots du système";
 }
 
-// Unattended, a tool that outlives the deadline is left running and reported as not ended;
-// one that ends in time gives its code and its output, hostile arguments still exact.
-TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisLaisse)
+// Unattended, a tool that outlives the deadline (here half a second) is ended, and gone when the
+// wait returns; one that ends in time gives its code and its output, hostile arguments still exact.
+TEST_F(Installation, SansSurveillanceLOutilEstAttenduJusquAuDelaiPuisArrete)
 {
     const std::string rep = installation.Preparer("security3.fdb", "gsec.exe");
     std::ofstream(dossier() / "sortie.txt") << "5 3000\n";
-    std::ofstream(dossier() / "messages.txt") << "rien\nerr:lancement 2||Problème : é\n";
+    std::ofstream(dossier() / "messages.txt") << "err:lancement 2||Problème : é\n";
     PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
     const std::string programme = rep + "\\gsec.exe";
     ASSERT_EQ(plateforme.Lancer({programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"}), std::nullopt);
     EXPECT_EQ(plateforme.AttendreOutil(std::chrono::milliseconds(500)), std::nullopt);
-    EXPECT_FALSE(fs::exists(dossier() / "termine.txt")) << "l'outil a été arrêté ou attendu";
-    ASSERT_TRUE(AttendreQue([&] { return fs::exists(dossier() / "termine.txt"); })) << "l'outil laissé n'a pas fini";
+    const std::vector<unsigned long> ids = LireProcessus(dossier());
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_TRUE(ProcessusFini(ids[0], std::chrono::milliseconds(0))) << "l'outil tourne encore après le délai";
+    EXPECT_FALSE(fs::exists(dossier() / "termine.txt")) << "l'outil est allé jusqu'à sa fin";
 
     ASSERT_EQ(plateforme.Lancer({programme, "-pw \"a \\\"b\\\"\" x\\", "masterkey"}), std::nullopt);
     const std::optional<FinOutil> fin = plateforme.AttendreOutil(std::chrono::seconds(30));

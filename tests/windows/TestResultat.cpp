@@ -193,23 +193,27 @@ TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLanceRien)
     EXPECT_EQ(LireLancements(Bin()).size(), 1u) << "le second appui a lancé gsec";
 }
 
-TEST_F(Outil, QuitterPendantLAttenteNAttendPasLOutil)
+// The operator quits while a tool that would never end runs: the program ends at once, and the
+// tool with it.
+TEST_F(Outil, QuitterPendantLAttenteArreteLOutil)
 {
-    Sortie(0, 8000);
+    Sortie(0, 600000);
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
     ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
+    const std::vector<unsigned long> ids = LireProcessus(Bin());
+    ASSERT_EQ(ids.size(), 1u);
+    ASSERT_FALSE(ProcessusFini(ids[0], std::chrono::milliseconds(0))) << "l'outil n'attendait pas";
     const auto debut = std::chrono::steady_clock::now();
     p.AppuyerAvecAlt('Q');
     DWORD code = 99;
     ASSERT_TRUE(p.AttendreFin(code));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut);
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(Termines(), 0u) << "le programme a attendu la fin de l'outil";
-    std::printf("fin du programme %lld ms après Alt+Q, l'outil encore en cours\n", static_cast<long long>(ms.count()));
-    // The tool ends by itself, so that its folder can go.
-    EXPECT_TRUE(AttendreQue([&] { return Termines() == 1; }, std::chrono::seconds(60)));
+    std::printf("fin du programme %lld ms après Alt+Q\n", static_cast<long long>(ms.count()));
+    EXPECT_TRUE(ProcessusFini(ids[0], std::chrono::milliseconds(0))) << "l'outil tourne encore après la fin du programme";
+    EXPECT_EQ(Termines(), 0u) << "l'outil est allé jusqu'à sa fin";
 }
 
 TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -332,6 +333,64 @@ TEST_F(SansSurveillance, UneLigneDeCommandeIncorrecteOuUnJournalInaccessibleNeLa
               std::string::npos)
         << journal.sortie;
     EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+}
+
+// A journal at a path that leads elsewhere, as a user could plant one where a fleet's SYSTEM
+// writes: refused, what it leads to untouched (nor created), nothing launched. Wine makes hard
+// links; it follows a Unix link to a file even when asked to open the link itself, so that the
+// path the file was opened at tells, as for a linked folder.
+TEST_F(SansSurveillance, UnJournalQuiMeneAilleursEstRefuseEtRienNEstLance)
+{
+    const std::wstring unixExe = (RepertoireDesTests() / L"unix.exe").wstring();
+    const fs::path dossierCible = journaux.chemin() / L"dossier cible";
+    fs::create_directory(dossierCible);
+    struct Cas {
+        const char* nom;
+        fs::path journal;
+        fs::path atteint;  // the file the path leads to; "intact" when it existed
+        std::function<bool(const Cas&)> planter;
+        std::string refus;
+    };
+    const auto lien = [&](const fs::path& cible, const fs::path& lien) {
+        return PlanterLien(unixExe, cible.wstring(), lien.wstring());
+    };
+    const std::vector<Cas> cas = {
+        {"lien physique", journaux.chemin() / L"physique.log", dossierCible / L"physique.log",
+         [](const Cas& c) {
+             std::ofstream(c.atteint, std::ios::binary) << "intact";
+             return CreateHardLinkW(c.journal.c_str(), c.atteint.c_str(), nullptr) != FALSE;
+         },
+         "ce fichier a 2 noms (liens physiques), refusé"},
+        {"lien vers un fichier", journaux.chemin() / L"lien.log", dossierCible / L"lien.log",
+         [&](const Cas& c) {
+             std::ofstream(c.atteint, std::ios::binary) << "intact";
+             return lien(c.atteint, c.journal);
+         },
+         "le chemin passe par un lien ou une jonction, refusé"},
+        {"dossier lié", journaux.chemin() / L"dossier lié" / L"talv.log", dossierCible / L"talv.log",
+         [&](const Cas& c) { return lien(dossierCible, c.journal.parent_path()); },
+         "le chemin passe par un lien ou une jonction, refusé"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(c.planter(c));
+        const bool existait = fs::exists(c.atteint);
+        const Fin fin = Executer(L"/silencieux /journal \"" + c.journal.wstring() + L"\"");
+        EXPECT_EQ(fin.code, 1007u);
+        EXPECT_NE(fin.sortie.find("  -- Impossible d'ouvrir le journal " + Utf8(c.journal.wstring()) + " : " + c.refus +
+                                  "\r\n" + LigneConclusion(Operation::Configuration, 1007) + "\r\n"),
+                  std::string::npos)
+            << fin.sortie;
+        if (existait)
+            EXPECT_EQ(Lire(c.atteint), "intact");
+        else
+            EXPECT_FALSE(fs::exists(c.atteint)) << "le journal a été créé où mène le lien";
+        EXPECT_FALSE(fs::exists(Dossier() / "arguments.txt")) << "gsec a été lancé";
+    }
+    // The links themselves removed: the folder's removal would go through them.
+    Annoncer("le retrait des liens plantes");
+    for (const fs::path& plante : {cas[1].journal, cas[2].journal.parent_path()})
+        EXPECT_TRUE(RetirerLien(unixExe, plante.wstring()));
 }
 
 // A mistyped or partial command line whose output is redirected, as a deployment tool's is: the
