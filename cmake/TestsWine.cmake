@@ -129,5 +129,7 @@ foreach(arch IN LISTS ARCHITECTURES)
     # The same on an installation whose example database is gone.
     ajouter_bout_en_bout("bout_en_bout.${arch}.anciens_clients.sans-employee" 300 anciens-clients ${arch} sans-employee)
     ajouter_bout_en_bout("bout_en_bout.${arch}.rien_ne_reste" ${DELAI_TEST} rien-ne-reste ${arch})
+    # The deployment recipes through Wine's cmd.exe, against the real 5.0 server.
+    ajouter_bout_en_bout("bout_en_bout.${arch}.recettes" ${DELAI_CAS} recettes ${arch} 5)
     ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" ${DELAI_TEST} journal-ajout-seul ${arch})
 endforeach()

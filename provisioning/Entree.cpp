@@ -81,6 +81,59 @@ std::optional<size_t> FinDesReglages(std::string_view octets, ReglagesAttendus a
     return std::nullopt;
 }
 
+const char MarqueUtf16[] = "\xFF\xFE";
+const char MarqueUtf16GrosBoutiste[] = "\xFE\xFF";
+
+// UTF-16LE after its mark (what Windows PowerShell 5.1's > and Out-File write, and Notepad's
+// "Unicode"), as UTF-8 in utf8, sized once: no copies behind. A unit cut short at the end, or a
+// pair's first half, is what has not come yet while the input is read (finie false), and an
+// error once it has ended; so is a lone half of a pair anywhere.
+std::optional<ErreurEntree> DepuisUtf16(std::string_view octets, std::string& utf8, bool finie)
+{
+    utf8.reserve(octets.size() / 2 * 3);
+    size_t ligne = 1;
+    const auto unite = [&](size_t i) {
+        return static_cast<unsigned long>(static_cast<unsigned char>(octets[i])) |
+               static_cast<unsigned long>(static_cast<unsigned char>(octets[i + 1])) << 8;
+    };
+    const std::string pasUtf16 = "texte qui n'est pas de l'UTF-16";
+    for (size_t i = 2; i < octets.size();) {
+        if (i + 2 > octets.size())
+            return finie ? std::optional(ErreurEntree{ligne, pasUtf16}) : std::nullopt;
+        unsigned long point = unite(i);
+        size_t n = 2;
+        if (point >= 0xD800 && point <= 0xDBFF) {
+            if (i + 4 > octets.size())
+                return finie ? std::optional(ErreurEntree{ligne, pasUtf16}) : std::nullopt;
+            const unsigned long bas = unite(i + 2);
+            if (bas < 0xDC00 || bas > 0xDFFF)
+                return ErreurEntree{ligne, pasUtf16};
+            point = 0x10000 + ((point - 0xD800) << 10) + (bas - 0xDC00);
+            n = 4;
+        } else if (point >= 0xDC00 && point <= 0xDFFF) {
+            return ErreurEntree{ligne, pasUtf16};
+        }
+        if (point < 0x80) {
+            utf8 += static_cast<char>(point);
+        } else if (point < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (point >> 6));
+            utf8 += static_cast<char>(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (point >> 12));
+            utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (point & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (point >> 18));
+            utf8 += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (point & 0x3F));
+        }
+        ligne += point == '\n';
+        i += n;
+    }
+    return std::nullopt;
+}
+
 // U+0000 to U+001F and U+007F: a CR or a tab in a value would carry what follows it into the
 // setting, and so onto gsec's command line.
 bool Controle(char c)
@@ -100,6 +153,15 @@ ReglagesDonnes::~ReglagesDonnes()
 
 std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& reglages, ReglagesAttendus attendus)
 {
+    if (tout.starts_with(MarqueUtf16GrosBoutiste))
+        return ErreurEntree{1, "UTF-16 gros-boutiste : seuls l'UTF-8 et l'UTF-16LE sont lus"};
+    if (tout.starts_with(MarqueUtf16)) {
+        std::string utf8;
+        const EffaceurSecret effaceur{utf8};
+        if (std::optional<ErreurEntree> erreur = DepuisUtf16(tout, utf8, true))
+            return erreur;
+        return LireEntree(utf8, reglages, attendus);
+    }
     const std::string_view octets =
         std::string_view(tout).substr(0, FinDesReglages(tout, attendus).value_or(tout.size()));
     size_t debut = octets.substr(0, 3) == MarqueUtf8 ? 3 : 0;
@@ -157,6 +219,11 @@ std::optional<ErreurEntree> LireEntree(const std::string& tout, ReglagesDonnes& 
 
 bool EntreeComplete(const std::string& octets, ReglagesAttendus attendus)
 {
+    if (octets.starts_with(MarqueUtf16)) {
+        std::string utf8;
+        const EffaceurSecret effaceur{utf8};
+        return !DepuisUtf16(octets, utf8, false) && EntreeComplete(utf8, attendus);
+    }
     ReglagesDonnes reglages;
     return FinDesReglages(octets, attendus) && !LireEntree(octets, reglages, attendus) &&
            (reglages.motDePasseAdministrateur || attendus == ReglagesAttendus::Compte) &&
@@ -165,6 +232,13 @@ bool EntreeComplete(const std::string& octets, ReglagesAttendus attendus)
 
 bool EntreeSuffisante(const std::string& octets, ReglagesAttendus attendus)
 {
+    if (octets.starts_with(MarqueUtf16)) {
+        std::string utf8;
+        const EffaceurSecret effaceur{utf8};
+        return DepuisUtf16(octets, utf8, false) || EntreeSuffisante(utf8, attendus);
+    }
+    if (octets.starts_with(MarqueUtf16GrosBoutiste))
+        return true;
     if (EntreeComplete(octets, attendus))
         return true;
     // A wrong whole line stays wrong whatever follows it.

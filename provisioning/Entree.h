@@ -7,7 +7,7 @@
 #include <string>
 
 // The settings given on standard input (/entree): "MotDePasseAdministrateur=VALUE" and
-// "MotDePasseCompte=VALUE", one per line, UTF-8. A value given there is used instead of the
+// "MotDePasseCompte=VALUE", one per line, UTF-8 or UTF-16LE. A value given there is used instead of the
 // recorded one.
 struct ReglagesDonnes {
     ReglagesDonnes() = default;
@@ -33,7 +33,8 @@ struct ErreurEntree {
 
 inline constexpr size_t TailleMaximaleEntree = 64 * 1024;
 
-// Reads the input; a byte-order mark, CRLF or LF line ends and empty lines are allowed.
+// Reads the input, UTF-8 with or without its byte-order mark, or UTF-16LE with its mark; CRLF or
+// LF line ends and empty lines are allowed.
 // The value is everything after the first "=", blanks included. Reading stops at the end of
 // the line on which the settings needed have come: what follows is never read.
 std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes& reglages,

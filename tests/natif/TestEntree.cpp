@@ -225,3 +225,72 @@ TEST(AttendreEntree, SansRienLeDelaiEstTenu)
 }
 
 }  // namespace
+
+namespace {
+
+// The text as UTF-16LE with its byte-order mark, as Windows PowerShell 5.1 and Notepad write it.
+std::string Utf16le(const std::u16string& texte)
+{
+    std::string octets = "\xFF\xFE";
+    for (char16_t c : texte) {
+        octets += static_cast<char>(c & 0xFF);
+        octets += static_cast<char>(c >> 8);
+    }
+    return octets;
+}
+
+struct CasEncodage {
+    const char* nom;
+    std::string entree;
+    std::optional<std::string> compte;  // what is read, when the input is taken
+    std::string refus;                  // why not, otherwise
+};
+
+}  // namespace
+
+// The encodings Windows writes are read; anything else is named and refused.
+TEST(LireEntree, LesEncodagesDeWindows)
+{
+    const std::string admin = "MotDePasseAdministrateur=masterkey\r\n";
+    const std::vector<CasEncodage> cas = {
+        {"UTF-8", admin + "MotDePasseCompte=Gâteau été\r\n", "Gâteau été", ""},
+        {"UTF-8 avec sa marque", "\xEF\xBB\xBF" + admin + "MotDePasseCompte=Gâteau été\r\n", "Gâteau été", ""},
+        {"UTF-16LE avec sa marque", Utf16le(u"MotDePasseAdministrateur=masterkey\r\nMotDePasseCompte=Gâteau été 𝄞\r\n"),
+         "Gâteau été 𝄞", ""},
+        {"UTF-16LE sans fin de ligne", Utf16le(u"MotDePasseCompte=Gâteau\r\nMotDePasseAdministrateur=x"), "Gâteau", ""},
+        {"UTF-16LE, moitié de paire seule", Utf16le(u"MotDePasseCompte=ab\r\nMotDePasseAdministrateur=a") + std::string("\x00\xD8", 2) +
+             Utf16le(u"b").substr(2),
+         std::nullopt, "2 : texte qui n'est pas de l'UTF-16"},
+        {"UTF-16LE, seconde moitié seule", Utf16le(u"MotDePasseCompte=a") + std::string("\x00\xDC", 2), std::nullopt,
+         "1 : texte qui n'est pas de l'UTF-16"},
+        {"UTF-16LE coupé", Utf16le(u"MotDePasseCompte=a") + "b", std::nullopt, "1 : texte qui n'est pas de l'UTF-16"},
+        {"UTF-16 gros-boutiste", "\xFE\xFF" + std::string("\0M", 2), std::nullopt,
+         "1 : UTF-16 gros-boutiste : seuls l'UTF-8 et l'UTF-16LE sont lus"},
+        // UTF-16LE without its mark reads as UTF-8 with NUL bytes.
+        {"UTF-16LE sans marque", Utf16le(u"MotDePasseCompte=a").substr(2), std::nullopt, "1 : caractère NUL"},
+        {"NUL dans l'UTF-8", admin + std::string("MotDePasseCompte=a\0b\r\n", 22), std::nullopt, "2 : caractère NUL"},
+    };
+    for (const CasEncodage& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ReglagesDonnes r;
+        const std::optional<ErreurEntree> erreur = LireEntree(c.entree, r);
+        if (c.compte) {
+            EXPECT_FALSE(erreur.has_value()) << erreur->raison;
+            EXPECT_EQ(r.motDePasseCompte, c.compte);
+        } else {
+            ASSERT_TRUE(erreur.has_value());
+            EXPECT_EQ(std::to_string(erreur->ligne) + " : " + erreur->raison, c.refus);
+            EXPECT_FALSE(r.motDePasseCompte.has_value());
+        }
+    }
+}
+
+// Read as it comes: UTF-16LE's whole lines are enough, a unit cut by the pipe is awaited.
+TEST(EntreeComplete, EnUtf16LELesLignesEntieresComptent)
+{
+    const std::string tout = Utf16le(u"MotDePasseAdministrateur=masterkey\r\nMotDePasseCompte=Gâteau\r\n");
+    EXPECT_TRUE(EntreeComplete(tout));
+    EXPECT_FALSE(EntreeComplete(tout.substr(0, tout.size() - 1)));
+    EXPECT_FALSE(EntreeSuffisante(tout.substr(0, tout.size() - 1), ReglagesAttendus::LesDeux));
+    EXPECT_TRUE(EntreeSuffisante(Utf16le(u"Autre=x\r\n"), ReglagesAttendus::LesDeux));
+}

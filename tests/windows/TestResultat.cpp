@@ -95,7 +95,9 @@ protected:
         AttendreQue([&] { return (lignes = p.LignesDuSuivi()).size() >= nombre; }, std::chrono::seconds(60));
         return lignes;
     }
-    // A message that the loop handles after everything before it.
+    // A message the window has handled when this returns. Sent from another thread, it comes
+    // before anything posted or typed, a press included: it proves nothing more comes only once
+    // the lines awaited are there.
     static void Synchroniser(const ProgrammeLance& p)
     {
         DWORD_PTR resultat = 0;
@@ -304,12 +306,13 @@ TEST_F(Outil, NonLaisseLeSuiviEtUnNouvelAppuiRepartAZero)
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, false);
     ASSERT_TRUE(AttendreQue([&] { return !IsWindow(question.boite); }));
-    Synchroniser(p);
     std::vector<std::wstring> apresNon = AvecResultat(Existant, Refusee);
     apresNon.insert(apresNon.end(),
                     {L"  -- L'utilisateur TALV garde son autre mot de passe : rien n'a été changé",
                      L"  -- Pour lui donner le mot de passe prévu : relancez la configuration et répondez Oui à la question",
                      L"Configuration interrompue : l'utilisateur TALV existe déjà avec un autre mot de passe (code 19)"});
+    EXPECT_EQ(AttendreLignes(p, apresNon.size()), apresNon);
+    Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), apresNon);
     EXPECT_EQ(LireLancements(Bin()).size(), 1u);
 
@@ -420,6 +423,7 @@ TEST_F(Outil, UnNomHorsDeLaPageAnsiSeCorrige)
                                    L"  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
                                        std::to_wstring(GetACP()) + L"), la seule que Firebird reçoive",
                                    L"Configuration interrompue : une valeur est inutilisable (code 1009)"});
+    EXPECT_EQ(AttendreLignes(p, attendu.size()), attendu);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), attendu);
     EXPECT_EQ(AttendreQuestion(p.ProcessId(), std::chrono::milliseconds(500)).boite, nullptr) << "une boîte";
