@@ -86,11 +86,12 @@ bool MeneAilleurs(HANDLE h, const std::wstring& demande)
 // never gets SYSTEM to create a file where it points.
 bool DossierMeneAilleurs(const std::wstring& chemin)
 {
-    const std::wstring demande = CheminLong(chemin);
-    const size_t barre = demande.find_last_of(L'\\');
+    // The folder's long name: the file may not exist yet, and has none.
+    const std::wstring complet = CheminLong(chemin);
+    const size_t barre = complet.find_last_of(L'\\');
     if (barre == std::wstring::npos)
         return false;
-    const std::wstring dossier = demande.substr(0, barre == 2 ? 3 : barre);
+    const std::wstring dossier = CheminLong(complet.substr(0, barre == 2 ? 3 : barre));
     const HANDLE h = CreateFileW(dossier.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
