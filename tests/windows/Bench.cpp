@@ -76,7 +76,11 @@ public:
         return reel_.ListerDossier(dossier);
     }
     bool Supprimer(const std::string& chemin) override { return reel_.Supprimer(chemin); }
-    std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
+    std::optional<std::string> Lancer(const Lancement&) override
+    {
+        ++lancements;
+        return std::nullopt;
+    }
     std::optional<std::string> ChargerClient(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> Appeler(const AppelClient&) override { return std::nullopt; }
     // The tools' route, whatever the installation holds: the run up to the launch is timed.
@@ -99,15 +103,16 @@ public:
     void Dormir(std::chrono::milliseconds duree) override { reel_.Dormir(duree); }
     std::chrono::milliseconds Horloge() override { return reel_.Horloge(); }
 
+    int lancements = 0;
+
 private:
     PlateformeWindows reel_;
 };
 
 class SuiviMuet final : public Suivi {
 public:
-    size_t lignes = 0;
-    void Effacer() override { lignes = 0; }
-    void Ajouter(const std::string&) override { ++lignes; }
+    void Effacer() override {}
+    void Ajouter(const std::string&) override {}
 };
 
 }  // namespace
@@ -142,8 +147,9 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < n; ++i)
             DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
         const double us = std::chrono::duration<double, std::micro>(Horloge::now() - debut).count() / n;
-        if (suivi.lignes != 7) {
-            std::puts("la run n'est pas allée au bout");
+        // Each run reached the launch: its probe found the tests' stand-in server (gardien.exe).
+        if (plateforme.lancements != n) {
+            std::printf("%d runs sur %d sont allées jusqu'au lancement\n", plateforme.lancements, n);
             return 1;
         }
         std::printf("run_wine_couche_reelle_us %.1f\n", us);
