@@ -259,6 +259,24 @@ TEST_F(SansSurveillance, UnOutilDeTroisSecondesEstAttenduSansFenetre)
     EXPECT_TRUE(LigneDate(lignes[0])) << lignes[0];
 }
 
+// A deployment agent that ends the program at its own deadline ends the tool with it: the job the
+// tool runs in closes with the program.
+TEST_F(SansSurveillance, UnOutilSansFinSArreteAvecLeProgramme)
+{
+    Sortie("0 600000");
+    ProcessusEnfant programme(L"\"" + Exe() + L"\" /silencieux", journaux.chemin() / L"sortie-arretee.txt");
+    ASSERT_TRUE(programme.Demarre()) << programme.Erreur();
+    Annoncer("le lancement de l'outil par CreationTALV.exe /silencieux");
+    ASSERT_TRUE(AttendreQue([&] { return LireProcessus(Dossier()).size() == 1; })) << "gsec n'a pas été lancé";
+    const unsigned long outil = LireProcessus(Dossier())[0];
+    ASSERT_FALSE(ProcessusFini(outil, std::chrono::milliseconds(0))) << "l'outil n'attendait pas";
+    ASSERT_TRUE(TerminateProcess(programme.Poignee(), 1));
+    unsigned long code = 0;
+    ASSERT_TRUE(programme.Attendre(code));
+    EXPECT_TRUE(ProcessusFini(outil, std::chrono::seconds(10))) << "l'outil tourne encore après la fin du programme";
+    EXPECT_FALSE(fs::exists(Dossier() / "termine.txt")) << "l'outil est allé jusqu'à sa fin";
+}
+
 // Every outcome that launches nothing, with its code and its last line.
 TEST_F(SansSurveillance, LesAboutissementsSansLancement)
 {
