@@ -7,8 +7,8 @@
 #include <string>
 
 // The settings given on standard input (/entree): "MotDePasseAdministrateur=VALUE" and
-// "MotDePasseCompte=VALUE", one per line, UTF-8 or UTF-16LE. A value given there is used instead of the
-// recorded one.
+// "MotDePasseCompte=VALUE", one per line, UTF-8 or UTF-16LE. A value given there is used instead
+// of the recorded one.
 struct ReglagesDonnes {
     ReglagesDonnes() = default;
     ReglagesDonnes(const ReglagesDonnes&) = delete;

@@ -42,8 +42,9 @@ private:
 
 // The real thing: registry, file attributes, processes and the Credential Manager.
 // It keeps the last launched tool, at most one, in a job that ends it when let go, with its
-// output read as it comes, so that the window and the unattended run learn its result. The tool runs without a console, its output
-// captured; unattended, nobody is at the screen, and nothing is asked.
+// output read as it comes, so that the window and the unattended run learn its result. The tool
+// runs without a console, its output captured; unattended, nobody is at the screen, and nothing
+// is asked.
 class PlateformeWindows final : public Plateforme {
 public:
     enum class Mode { Fenetre, SansSurveillance };
