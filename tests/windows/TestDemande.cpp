@@ -62,6 +62,7 @@ protected:
         EXPECT_EQ(ReglagesEnregistres(), 0u);
         auto apres = Contenu(installation.dossier.chemin());
         apres.erase(Bin() / "arguments.txt");
+        apres.erase(Bin() / "processus.txt");
         apres.erase(Bin() / FichierVerifications);
         apres.erase(Bin() / "verification.txt");
         EXPECT_EQ(apres, avant);
