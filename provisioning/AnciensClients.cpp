@@ -65,7 +65,7 @@ struct DepartAncien {
 DepartAncien LancerAncien(Execution& e, DossierClient& dossier, const char* utilisateur, const std::string& motDePasse,
                           Nature nature)
 {
-    if (e.sansGsec) {
+    if (e.parBibliotheque) {
         AppelClient appel;
         if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse, ReglagesAnciensClients))
             return {std::nullopt, CodeValeurRefusee};
@@ -112,9 +112,7 @@ unsigned long AvertirSysdbaParDefaut(Execution& e)
 // input; or, without isql, by the client library. A count keeps its number.
 Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature, bool compter = false)
 {
-    if (e.sansIsql) {
-        if (const std::optional<unsigned long> code = ChargerBibliotheque(e, "isql.exe"))
-            return {std::nullopt, *code};
+    if (e.parBibliotheque) {
         AppelClient appel;
         if (!PreparerAppel(e, appel, AppelClient::Genre::Base, e.identification.utilisateur, e.identification.motDePasse))
             return {std::nullopt, CodeValeurRefusee};
@@ -123,6 +121,10 @@ Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature, 
         if (const std::optional<unsigned long> echec = Appeler(e, appel, nature))
             return {std::nullopt, *echec};
         return Attendre(e, nature);
+    }
+    if (!e.plateforme.Existe(CheminIsql(e.repertoire))) {
+        e.suivi.Ajouter("  -- isql.exe est absent de l'installation : rien n'est lancé");
+        return {std::nullopt, CodeLancementImpossible};
     }
     Lancement lancement = LancementOutil(e, CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse);
     lancement.iscUser = e.identification.utilisateur;

@@ -61,6 +61,22 @@ std::string CheminClient(Plateforme& plateforme, const std::string& repertoire, 
     return JoindreChemin(repertoire, "fbclient.dll");
 }
 
+std::optional<unsigned> BitsDeLImage(const std::string& debut)
+{
+    const auto octet = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(debut[i])); };
+    const auto mot = [&](size_t i) { return octet(i) | octet(i + 1) << 8; };
+    if (debut.size() < 0x40 || debut.compare(0, 2, "MZ") != 0)
+        return std::nullopt;
+    const size_t pe = mot(0x3C) | static_cast<size_t>(mot(0x3E)) << 16;  // e_lfanew
+    if (pe > debut.size() - 6 || debut.compare(pe, 4, std::string("PE\0\0", 4)) != 0)
+        return std::nullopt;
+    switch (mot(pe + 4)) {
+    case 0x014C: return 32;  // IMAGE_FILE_MACHINE_I386
+    case 0x8664: return 64;  // IMAGE_FILE_MACHINE_AMD64
+    default: return std::nullopt;
+    }
+}
+
 std::optional<std::string> BlocAttache(AppelClient::Genre genre, const std::string& utilisateur,
                                        const std::string& motDePasse, const std::string& reglages)
 {

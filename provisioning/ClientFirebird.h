@@ -25,6 +25,12 @@ inline constexpr long EnregistrementIntrouvable = 336723990;  // SQL's "record n
 // for a 32-bit program, WOW64\fbclient.dll where the installation has one.
 std::string CheminClient(Plateforme& plateforme, const std::string& repertoire, const std::string& fichierSecurite);
 
+// Enough of a DLL's first bytes to hold its PE header's machine.
+inline constexpr size_t TailleEnTetePE = 4096;
+// The width of the code a Windows image holds, from its first bytes: 32 or 64 bits; nothing when
+// they are no PE image of x86 or x64, which no build of this program loads.
+std::optional<unsigned> BitsDeLImage(const std::string& debut);
+
 // The attachment's parameter block: the user, the password and, when given, settings of the
 // attachment's own (firebird.conf's syntax); nothing when a value is longer than a block holds.
 std::optional<std::string> BlocAttache(AppelClient::Genre genre, const std::string& utilisateur,

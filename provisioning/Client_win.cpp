@@ -223,7 +223,7 @@ std::optional<std::string> PlateformeWindows::ChargerClient(const std::string& c
     const HMODULE module = LoadLibraryExW(Utf16(chemin).c_str(), nullptr,
                                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!module)
-        return chemin + " : " + MessageSysteme(GetLastError());
+        return MessageSysteme(GetLastError());
     auto client = std::make_shared<ClientCharge>();
     client->chemin = chemin;
     client->module = module;
@@ -241,7 +241,7 @@ std::optional<std::string> PlateformeWindows::ChargerClient(const std::string& c
                          Trouver(module, "isc_dsql_exec_immed2", f.execImmed2) &&
                          Trouver(module, "fb_interpret", f.interpret);
     if (!complet) {
-        const std::string erreur = chemin + " : " + MessageSysteme(GetLastError());
+        const std::string erreur = MessageSysteme(GetLastError());
         FreeLibrary(module);
         return erreur;
     }

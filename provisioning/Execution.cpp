@@ -141,28 +141,37 @@ Issue Executer(Execution& e, Lancement& lancement, Nature nature)
     return Attendre(e, nature);
 }
 
-std::optional<unsigned long> ChargerBibliotheque(Execution& e, const char* outil)
+bool ChargerBibliotheque(Execution& e)
 {
-    if (e.bibliothequeChargee)
-        return std::nullopt;
-    // The 5.0 client is refused by Firebird 1.5's server, and one of those refusals stopped it
-    // (measured).
-    if (e.generation == Generation::Firebird15) {
-        e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : rien n'est lancé");
-        e.suivi.Ajouter("  -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : réinstallez "
-                        "ses outils");
-        return CodeLancementImpossible;
-    }
     const std::string chemin = CheminClient(e.plateforme, e.repertoire, e.fichier);
-    e.suivi.Ajouter("  -- " + std::string(outil) + " est absent de l'installation : sa bibliothèque cliente est "
-                    "employée à sa place");
     e.suivi.Ajouter("  -- Bibliothèque cliente : " + chemin);
-    if (const std::optional<std::string> erreur = e.plateforme.ChargerClient(chemin, e.repertoire)) {
-        e.suivi.Ajouter("  -- Impossible de charger la bibliothèque cliente : " + *erreur);
-        return CodeLancementImpossible;
+    const std::string outils = "gsec.exe et isql.exe font les étapes";
+    if (!e.plateforme.Existe(chemin)) {
+        e.suivi.Ajouter("  -- Elle est absente : " + outils);
+        return false;
     }
-    e.bibliothequeChargee = true;
-    return std::nullopt;
+    // Its width read before it is loaded: the other width's load fails with a bare "bad image".
+    const std::optional<std::string> debut = e.plateforme.LireDebutFichier(chemin, TailleEnTetePE);
+    const std::optional<unsigned> bits = debut ? BitsDeLImage(*debut) : std::nullopt;
+    if (!bits) {
+        e.suivi.Ajouter("  -- Elle est illisible : " + outils);
+        return false;
+    }
+    const unsigned bitsProgramme = e.plateforme.Programme32Bits() ? 32 : 64;
+    if (*bits != bitsProgramme) {
+        const std::string largeur = std::to_string(*bits);
+        e.suivi.Ajouter("  -- Elle est en " + largeur + " bits, ce programme en " + std::to_string(bitsProgramme) +
+                        " : " + outils);
+        e.suivi.Ajouter("  -- Prenez " + largeur +
+                        "bits\\CreationTALV.exe du paquet : il s'en sert, sans mot de passe en ligne de commande");
+        return false;
+    }
+    if (const std::optional<std::string> erreur = e.plateforme.ChargerClient(chemin, e.repertoire)) {
+        e.suivi.Ajouter("  -- Elle ne se charge pas, " + outils + " : " + *erreur);
+        return false;
+    }
+    e.suivi.Ajouter("  -- Elle fait chaque étape : aucun mot de passe sur une ligne de commande");
+    return true;
 }
 
 std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature nature)
@@ -204,7 +213,7 @@ bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const s
                            OperationGsec operation)
 {
     const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
-    if (avecPw && !e.sansGsec && CoupeMotDePasseALEspace(e.generation) &&
+    if (avecPw && !e.parBibliotheque && CoupeMotDePasseALEspace(e.generation) &&
         e.motDePasseCompte.find(' ') != std::string::npos) {
         e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
         e.suivi.Ajouter("  -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en "
@@ -242,7 +251,7 @@ std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisa
 {
     if (RefuserAvantLancement(e, utilisateur, motDePasse, operation))
         return CodeValeurRefusee;
-    if (e.sansGsec) {
+    if (e.parBibliotheque) {
         // gsec's step through the services API: the same action on the account, as this user.
         AppelClient appel;
         if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse))

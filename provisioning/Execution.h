@@ -73,10 +73,9 @@ struct Execution {
     Identification identification;
     std::string motDePasseCompte;
     std::string outil;  // the last tool launched, as its lines are named: gsec, isql or fbclient
-    // The installation lacks the tool: its steps go through the installation's client library.
-    bool sansGsec = false;
-    bool sansIsql = false;
-    bool bibliothequeChargee = false;
+    // Every step goes through the installation's client library, which it has loaded: no
+    // password on any command line. Otherwise through gsec.exe and isql.exe.
+    bool parBibliotheque = false;
     unsigned port = 0;  // where the server answered
     bool abandonnee = false;  // the operator quit: nothing more is said
 };
@@ -118,9 +117,9 @@ void DireLancementImpossible(Execution& e, Nature nature, const std::string& pou
 Issue Attendre(Execution& e, Nature nature);
 // Launches the tool and waits for its end.
 Issue Executer(Execution& e, Lancement& lancement, Nature nature);
-// The installation's client library loaded in place of that missing tool, said in one line;
-// nothing, or the exit code of why it cannot be (1004).
-std::optional<unsigned long> ChargerBibliotheque(Execution& e, const char* outil);
+// The installation's client library loaded, when it can do the steps; false when it cannot. Its
+// line says which route the steps take and why, with the library's file.
+bool ChargerBibliotheque(Execution& e);
 // Starts the call through the client library, its blocks wiped once it has started; nothing when
 // it started, otherwise the exit code (1004), the log saying why.
 std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature nature);

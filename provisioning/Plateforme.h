@@ -107,6 +107,8 @@ public:
     virtual std::vector<std::string> ListerFichiers(const std::string& repertoire, const std::string& motif) = 0;
     // A text file's bytes; nothing when it cannot be read.
     virtual std::optional<std::string> LireFichier(const std::string& chemin) = 0;
+    // At most that many of a file's first bytes; nothing when it cannot be read.
+    virtual std::optional<std::string> LireDebutFichier(const std::string& chemin, size_t taille) = 0;
     // The ANSI code page, in which gsec's narrow main receives its command line and environment.
     virtual unsigned PageCodeAnsi() = 0;
     // True when the text reaches a program of the ANSI code page unchanged: no character missing

@@ -141,6 +141,21 @@ std::optional<std::string> PlateformeWindows::LireFichier(const std::string& che
     return octets;
 }
 
+std::optional<std::string> PlateformeWindows::LireDebutFichier(const std::string& chemin, size_t taille)
+{
+    const HANDLE ouvert = CreateFileW(Utf16(chemin).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ouvert == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const Handle fichier(ouvert);
+    std::string octets(taille, '\0');
+    DWORD lus = 0;
+    if (!ReadFile(fichier.get(), octets.data(), static_cast<DWORD>(octets.size()), &lus, nullptr))
+        return std::nullopt;
+    octets.resize(lus);
+    return octets;
+}
+
 unsigned PlateformeWindows::PageCodeAnsi()
 {
     return GetACP();

@@ -37,16 +37,23 @@ void LireReglagesServeur(Execution& e)
                                           : "  -- Le serveur n'admet que les clients de Firebird 3 et plus");
 }
 
-// Where gsec.exe is absent, the installation's client library does every step, and is loaded
-// now: nothing, or the exit code of why it cannot. Where isql.exe alone is, the library does its
-// steps, loaded when one comes.
+// The route: the installation's client library wherever it can do the steps, so that no password
+// goes on a command line; gsec.exe and isql.exe otherwise. Nothing, or the exit code of why
+// neither can (1004).
 std::optional<unsigned long> ChoisirVoie(Execution& e)
 {
-    e.sansGsec = !e.plateforme.Existe(CheminGsec(e.repertoire, e.fichier));
-    e.sansIsql = !e.plateforme.Existe(CheminIsql(e.repertoire));
-    if (e.sansGsec)
-        return ChargerBibliotheque(e, "gsec.exe");
-    return std::nullopt;
+    // The 5.0 client is refused by Firebird 1.5's server, and one of those refusals stopped it
+    // (measured).
+    if (e.generation == Generation::Firebird15)
+        e.suivi.Ajouter("  -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : gsec.exe fait les étapes");
+    else
+        e.parBibliotheque = ChargerBibliotheque(e);
+    if (e.parBibliotheque || e.plateforme.Existe(CheminGsec(e.repertoire, e.fichier)))
+        return std::nullopt;
+    e.suivi.Ajouter("  -- gsec.exe est absent de l'installation : rien n'est lancé");
+    if (e.generation == Generation::Firebird15)
+        e.suivi.Ajouter("  -- Réinstallez les outils d'administration de Firebird");
+    return CodeLancementImpossible;
 }
 
 }  // namespace

@@ -111,10 +111,24 @@ public:
         ++lancements;
         return std::nullopt;
     }
-    // The files that are not there, of those asked for one by one (gsec.exe, isql.exe,
-    // WOW64\fbclient.dll): read only to choose a route, not journaled.
+    // The files that are not there, of those asked for one by one (gsec.exe, isql.exe): read
+    // only to choose a route, not journaled.
     std::set<std::string> absents;
-    bool Existe(const std::string& chemin) override { return !absents.contains(chemin); }
+    // The client libraries that are there, each with its first bytes; none unless given.
+    std::map<std::string, std::string> bibliotheques;
+    bool Existe(const std::string& chemin) override
+    {
+        if (chemin.ends_with("fbclient.dll"))
+            return bibliotheques.contains(chemin);
+        return !absents.contains(chemin);
+    }
+    std::optional<std::string> LireDebutFichier(const std::string& chemin, size_t taille) override
+    {
+        const auto trouve = bibliotheques.find(chemin);
+        if (trouve == bibliotheques.end())
+            return std::nullopt;
+        return trouve->second.substr(0, taille);
+    }
     bool trenteDeuxBits = false;
     bool Programme32Bits() override { return trenteDeuxBits; }
     void EnAnsi(const std::string& texte, std::string& cible) override { cible = texte; }
@@ -285,6 +299,28 @@ private:
     Journal& journal_;
     std::string dernierDossier_;
 };
+
+// The first bytes of a Windows image for that machine (0x14C x86, 0x8664 x64), its PE header
+// where a linker puts it.
+inline std::string EnTetePE(unsigned machine)
+{
+    std::string octets(0x100, '\0');
+    octets[0] = 'M';
+    octets[1] = 'Z';
+    octets[0x3C] = static_cast<char>(0x80);
+    octets.replace(0x80, 4, std::string("PE\0\0", 4));
+    octets[0x84] = static_cast<char>(machine & 0xFF);
+    octets[0x85] = static_cast<char>(machine >> 8);
+    return octets;
+}
+
+// The route's lines where the installation has no client library at that path.
+inline std::vector<std::string> SansBibliotheque(const std::string& chemin)
+{
+    return {">   -- Bibliothèque cliente : " + chemin, ">   -- Elle est absente : gsec.exe et isql.exe font les étapes"};
+}
+inline const std::string OutilsFirebird15 =
+    ">   -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : gsec.exe fait les étapes";
 
 // Every line the program writes must show whole in the window's log; a tool's own lines are its
 // words, not the program's.

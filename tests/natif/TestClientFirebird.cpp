@@ -1,5 +1,6 @@
-// Where the installation lacks gsec.exe or isql.exe: their steps through the client library, with
-// the same lines and codes; its blocks, its status codes and the services' answer.
+// The installation's client library, wherever it can do the steps: gsec's and isql's steps through
+// it, with the same lines and codes; where it cannot, why; its blocks, its status codes and the
+// services' answer.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -131,10 +132,38 @@ TEST(ClientFirebird, FichierDeLaBibliotheque)
     EXPECT_EQ(CheminClient(p, "C:\\FB", "security.fdb"), "C:\\FB\\bin\\fbclient.dll");
     EXPECT_EQ(CheminClient(p, "C:\\FB\\", "security5.fdb"), "C:\\FB\\fbclient.dll");
     p.trenteDeuxBits = true;
+    p.bibliotheques["C:\\FB\\WOW64\\fbclient.dll"] = EnTetePE(0x14C);
     EXPECT_EQ(CheminClient(p, "C:\\FB", "security5.fdb"), "C:\\FB\\WOW64\\fbclient.dll");
     // A 32-bit installation has none there: its root's is its own.
-    p.absents = {"C:\\FB\\WOW64\\fbclient.dll"};
+    p.bibliotheques.clear();
     EXPECT_EQ(CheminClient(p, "C:\\FB", "security5.fdb"), "C:\\FB\\fbclient.dll");
+}
+
+TEST(ClientFirebird, LaLargeurDeLImage)
+{
+    struct Cas {
+        const char* nom;
+        std::string debut;
+        std::optional<unsigned> bits;
+    };
+    std::string arm = EnTetePE(0xAA64);
+    std::string horsDuDebut = EnTetePE(0x8664);
+    horsDuDebut[0x3C] = static_cast<char>(0xFC);  // past the bytes read
+    std::string sansSignature = EnTetePE(0x8664);
+    sansSignature[0x81] = 'X';
+    const Cas cas[] = {
+        {"x86", EnTetePE(0x14C), 32},
+        {"x64", EnTetePE(0x8664), 64},
+        {"arm64", arm, std::nullopt},
+        {"pas_mz", "ZM" + EnTetePE(0x8664).substr(2), std::nullopt},
+        {"en_tete_hors_du_debut", horsDuDebut, std::nullopt},
+        {"sans_signature_pe", sansSignature, std::nullopt},
+        {"trop_court", EnTetePE(0x8664).substr(0, 0x3F), std::nullopt},
+        {"vide", "", std::nullopt},
+        {"texte", "Ceci n'est pas une DLL, mais un texte assez long pour en avoir la taille............", std::nullopt},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(BitsDeLImage(c.debut), c.bits) << c.nom;
 }
 
 // The call's blocks, holding the passwords, are wiped once it has started.
@@ -183,12 +212,23 @@ const std::string Ajout = Admin + " | action [4][7][4][0]TALV[8][7][0]SECRETS";
 const std::string Modification = Admin + " | action [6][7][4][0]TALV[8][7][0]SECRETS";
 const std::string PreuveCompte = Compte + " | action [7][7][4][0]TALV | utilisateurs";
 const std::string Ancien = Compte + "{-AuthClient = Legacy_Auth[10]WireCrypt = Disabled";
-const std::string SansGsec = ">   -- gsec.exe est absent de l'installation : sa bibliothèque cliente est employée à sa place";
 const std::string Bibliotheque = ">   -- Bibliothèque cliente : C:\\FB\\fbclient.dll";
+const std::string ParBibliotheque = ">   -- Elle fait chaque étape : aucun mot de passe sur une ligne de commande";
+const std::string Charger = "charger C:\\FB\\fbclient.dll racine C:\\FB";
 const std::string Base = "appeler localhost/3050:employee | [1][28][6]SYSDBA[29][9]masterkey | ";
+const std::string GsecAbsent = ">   -- gsec.exe est absent de l'installation : rien n'est lancé";
+const std::string Interrompue1004 = "> Configuration interrompue : la commande n'a pas pu être lancée (code 1004)";
+const std::string LancerAjout = "lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -add TALV -pw "
+                                "SECRETS | ISC_PASSWORD=masterkey";
 
+// The installation's own library, of this program's width (64 bits).
+void AvecBibliotheque(FaussePlateforme& p)
+{
+    p.bibliotheques["C:\\FB\\fbclient.dll"] = EnTetePE(0x8664);
+}
 void SansOutils(FaussePlateforme& p)
 {
+    AvecBibliotheque(p);
     p.absents = {"C:\\FB\\gsec.exe", "C:\\FB\\isql.exe"};
 }
 void Anciens(FaussePlateforme& p)
@@ -203,7 +243,7 @@ std::vector<Cas> Tous()
     return {
         {"creation", O::Creation,
          [](FaussePlateforme& p) { SansOutils(p); p.fins = {Reussi(), Reussi(Reponse({"TALV"}))}; }, 0,
-         {"> Connexion au serveur Firebird", SansGsec, Bibliotheque, "charger C:\\FB\\fbclient.dll racine C:\\FB",
+         {"> Connexion au serveur Firebird", Bibliotheque, Charger, ParBibliotheque,
           ">   -- Le serveur Firebird répond sur le port 3050", Ajout, ">   -- Commande exécutée",
           "> Fin de la configuration", ">   -- L'utilisateur TALV a été créé", PreuveCompte,
           ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu",
@@ -263,7 +303,7 @@ std::vector<Cas> Tous()
              p.fins = {Reussi(), Reussi(Reponse({"TALV"})), Refuse(), Reussi(), Reussi(), Refuse()};
          },
          0,
-         {SansGsec, Ajout, PreuveCompte, Ancien,
+         {ParBibliotheque, Ajout, PreuveCompte, Ancien,
           "> Création de l'utilisateur TALV dans Legacy_UserManager, pour les clients antérieurs à Firebird 3",
           Base + "CREATE USER TALV PASSWORD 'SECRETS' USING PLUGIN Legacy_UserManager",
           ">   -- L'utilisateur TALV a été créé dans Legacy_UserManager", Ancien,
@@ -282,56 +322,101 @@ std::vector<Cas> Tous()
           ">   -- Réinstallez-la avec les outils de développement et d'administration de Firebird",
           ">   -- Ou faites pointer l'alias employee de databases.conf vers une base existante, puis relancez",
           "> Configuration interrompue : la base d'exemple employee de Firebird est absente (code 1013)"}},
-        // isql alone absent: gsec does its steps, the library only the legacy ones.
+        // The tools there too: the library all the same, no process started.
+        {"outils_presents", O::Creation,
+         [](FaussePlateforme& p) { AvecBibliotheque(p); p.fins = {Reussi(), Reussi(Reponse({"TALV"}))}; }, 0,
+         {"> Connexion au serveur Firebird", Bibliotheque, Charger, ParBibliotheque,
+          ">   -- Le serveur Firebird répond sur le port 3050", Ajout, PreuveCompte,
+          "> Configuration terminée : l'utilisateur TALV se connecte (code 0)"}},
+        // Where it cannot serve, gsec.exe and isql.exe, each reason said.
+        {"bibliotheque_absente", O::Creation, [](FaussePlateforme& p) { p.fins = {{0, {}}, {0, {"TALV 0 0"}}}; }, 0,
+         {"> Connexion au serveur Firebird", Bibliotheque,
+          ">   -- Elle est absente : gsec.exe et isql.exe font les étapes",
+          ">   -- Le serveur Firebird répond sur le port 3050", LancerAjout}},
+        {"autre_largeur", O::Creation,
+         [](FaussePlateforme& p) {
+             p.bibliotheques["C:\\FB\\fbclient.dll"] = EnTetePE(0x14C);
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+         },
+         0,
+         {Bibliotheque, ">   -- Elle est en 32 bits, ce programme en 64 : gsec.exe et isql.exe font les étapes",
+          ">   -- Prenez 32bits\\CreationTALV.exe du paquet : il s'en sert, sans mot de passe en ligne de commande",
+          LancerAjout}},
+        // The 32-bit program on a 64-bit installation without WOW64: the root's is 64-bit.
+        {"autre_largeur_32_bits", O::Creation,
+         [](FaussePlateforme& p) {
+             AvecBibliotheque(p);
+             p.trenteDeuxBits = true;
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+         },
+         0,
+         {Bibliotheque, ">   -- Elle est en 64 bits, ce programme en 32 : gsec.exe et isql.exe font les étapes",
+          ">   -- Prenez 64bits\\CreationTALV.exe du paquet : il s'en sert, sans mot de passe en ligne de commande",
+          LancerAjout}},
+        {"illisible", O::Creation,
+         [](FaussePlateforme& p) {
+             p.bibliotheques["C:\\FB\\fbclient.dll"] = "pas une image";
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+         },
+         0, {Bibliotheque, ">   -- Elle est illisible : gsec.exe et isql.exe font les étapes", LancerAjout}},
+        {"ne_se_charge_pas", O::Creation,
+         [](FaussePlateforme& p) {
+             AvecBibliotheque(p);
+             p.erreurClient = "Le module spécifié est introuvable.";
+             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+         },
+         0,
+         {Bibliotheque, Charger,
+          ">   -- Elle ne se charge pas, gsec.exe et isql.exe font les étapes : Le module spécifié est introuvable.",
+          LancerAjout}},
+        // Neither route: nothing launched.
+        {"ne_se_charge_pas_sans_outils", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             p.erreurClient = "Le module spécifié est introuvable.";
+         },
+         1004, {Charger, GsecAbsent, Interrompue1004}},
+        {"ni_bibliotheque_ni_outils", O::Creation,
+         [](FaussePlateforme& p) { p.absents = {"C:\\FB\\gsec.exe", "C:\\FB\\isql.exe"}; }, 1004,
+         {">   -- Elle est absente : gsec.exe et isql.exe font les étapes", GsecAbsent, Interrompue1004}},
+        // isql.exe absent on the tools' route: the legacy step cannot be made.
         {"sans_isql", O::Suppression,
          [](FaussePlateforme& p) {
              p.absents = {"C:\\FB\\isql.exe"};
              Anciens(p);
-             p.textes["C:\\FB\\firebird.conf"] += "\n";
-             p.fins = {{0, {}}, {0, {}}, Reussi(), Reussi("0")};
+             p.fins = {{0, {}}, {0, {}}};
          },
-         0,
+         1004,
          {"lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -delete TALV | "
           "ISC_PASSWORD=masterkey",
           "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
-          ">   -- isql.exe est absent de l'installation : sa bibliothèque cliente est employée à sa place", Bibliotheque,
-          "charger C:\\FB\\fbclient.dll racine C:\\FB", Base + "DROP USER TALV USING PLUGIN Legacy_UserManager",
-          Base + "SELECT COUNT(*) AS RESTE FROM SEC$USERS WHERE SEC$USER_NAME = 'TALV' AND SEC$PLUGIN = "
-                 "'Legacy_UserManager' | compter",
-          ">   -- L'utilisateur TALV n'est plus dans Legacy_UserManager"}},
-        // isql.exe alone absent, and never needed: the old clients already log in. Nothing loaded.
-        {"sans_isql_inutile", O::Creation,
-         [](FaussePlateforme& p) {
-             p.absents = {"C:\\FB\\isql.exe"};
-             Anciens(p);
-             p.erreurClient = "ne doit pas être chargée";
-             p.fins = {{0, {}}, {0, {"TALV 0 0"}}, {0, {}}, {15, {}}};
-         },
-         0, {">   -- L'utilisateur TALV se connecte aussi depuis les clients antérieurs à Firebird 3"}},
-        {"bibliotheque_absente", O::Creation,
-         [](FaussePlateforme& p) {
-             SansOutils(p);
-             p.erreurClient = "C:\\FB\\fbclient.dll : Le module spécifié est introuvable.";
-         },
-         1004,
-         {SansGsec, Bibliotheque,
-          ">   -- Impossible de charger la bibliothèque cliente : C:\\FB\\fbclient.dll : Le module spécifié "
-          "est introuvable.",
-          "> Configuration interrompue : la commande n'a pas pu être lancée (code 1004)"}},
+          ">   -- isql.exe est absent de l'installation : rien n'est lancé",
+          "> Suppression interrompue : la commande n'a pas pu être lancée (code 1004)"}},
+        // Its server refuses the 5.0 client: gsec, whatever the library.
         {"firebird15", O::Creation,
          [](FaussePlateforme& p) {
              p.fichiers = {"C:\\FB\\security.fdb"};
+             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+         },
+         CodeOutilSansFin,
+         {"> Connexion au serveur Firebird", OutilsFirebird15, ">   -- Le serveur Firebird répond sur le port 3050",
+          "lancer C:\\FB\\bin\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security.fdb\" -user SYSDBA -add TALV -pw "
+          "SECRETS | ISC_PASSWORD=masterkey"}},
+        {"firebird15_sans_gsec", O::Creation,
+         [](FaussePlateforme& p) {
+             p.fichiers = {"C:\\FB\\security.fdb"};
+             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
              p.absents = {"C:\\FB\\bin\\gsec.exe"};
          },
          1004,
-         {"> Connexion au serveur Firebird", ">   -- gsec.exe est absent de l'installation : rien n'est lancé",
-          ">   -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : réinstallez ses outils"}},
+         {"> Connexion au serveur Firebird", OutilsFirebird15, GsecAbsent,
+          ">   -- Réinstallez les outils d'administration de Firebird", Interrompue1004}},
     };
 }
 
-class VoieBibliotheque : public ::testing::TestWithParam<Cas> {};
+class Voie : public ::testing::TestWithParam<Cas> {};
 
-TEST_P(VoieBibliotheque, MemesEtapesMemesCodes)
+TEST_P(Voie, MemesEtapesMemesCodes)
 {
     const Cas& cas = GetParam();
     Journal journal;
@@ -355,17 +440,21 @@ TEST_P(VoieBibliotheque, MemesEtapesMemesCodes)
         if (trouve != journal.evenements.end())
             suivant = trouve + 1;
     }
-    const bool sansGsec = p.absents.contains("C:\\FB\\gsec.exe") || p.absents.contains("C:\\FB\\bin\\gsec.exe");
-    // No client folder, no file: the old clients' settings travel in the attachment.
-    if (sansGsec)
+    const auto vu = [&](const std::string& debut) {
+        return std::any_of(journal.evenements.begin(), journal.evenements.end(),
+                           [&](const std::string& e) { return e.rfind(debut, 0) == 0; });
+    };
+    // One route for the whole run: the library, loaded only where it was found of this width.
+    const bool parBibliotheque = vu(ParBibliotheque);
+    EXPECT_EQ(vu("charger "), parBibliotheque || vu(">   -- Elle ne se charge pas"));
+    if (parBibliotheque) {
+        EXPECT_FALSE(vu("lancer ")) << "un outil lancé par la bibliothèque";
+        // No client folder, no file: the old clients' settings travel in the attachment.
         EXPECT_EQ(p.dossiersCrees, 0u);
-    const bool chargee = std::any_of(journal.evenements.begin(), journal.evenements.end(),
-                                     [](const std::string& e) { return e.rfind("charger ", 0) == 0; });
-    EXPECT_EQ(chargee, (sansGsec && std::string(cas.nom) != "firebird15") || std::string(cas.nom) == "sans_isql");
+    } else {
+        EXPECT_FALSE(vu("appeler ")) << "la bibliothèque appelée par les outils";
+    }
     for (const std::string& e : journal.evenements) {
-        if (sansGsec)
-            EXPECT_EQ(e.find("gsec.exe |"), std::string::npos) << "gsec lancé sans gsec.exe : " << e;
-        EXPECT_EQ(e.find("isql.exe |"), std::string::npos) << "isql lancé sans isql.exe : " << e;
         if (e.rfind("> ", 0) == 0) {
             EXPECT_EQ(e.find("masterkey"), std::string::npos) << e;
             EXPECT_EQ(e.find("SECRETS"), std::string::npos) << e;
@@ -373,7 +462,7 @@ TEST_P(VoieBibliotheque, MemesEtapesMemesCodes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tous, VoieBibliotheque, ::testing::ValuesIn(Tous()),
+INSTANTIATE_TEST_SUITE_P(Tous, Voie, ::testing::ValuesIn(Tous()),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

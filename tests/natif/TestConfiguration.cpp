@@ -39,8 +39,11 @@ void Installation2(FaussePlateforme& p)
     p.fichiers = {Rep + "\\security2.fdb"};
 }
 
-// The server answers at once on its default port.
+// The server answers at once on its default port; the tools do the steps, Rep's 2.5 holding no
+// client library.
 const std::vector<std::string> Connexion = {"> Connexion au serveur Firebird",
+                                            SansBibliotheque(Rep + "\\bin\\fbclient.dll")[0],
+                                            SansBibliotheque(Rep + "\\bin\\fbclient.dll")[1],
                                             ">   -- Le serveur Firebird répond sur le port 3050"};
 
 // The journal of a run that finds Rep and security2.fdb, then what it reads of the server's
@@ -113,7 +116,8 @@ std::vector<Route> Routes()
          {"effacer", "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : D:\\FB3\\",
           "> Détermination de la version du fichier sécurité", "lister D:\\FB3\\ security*.fdb",
-          ">   -- Le fichier sécurité est : security3.fdb", Admis, SansConf, Nouveaux, Connexion[0], Connexion[1],
+          ">   -- Le fichier sécurité est : security3.fdb", Admis, SansConf, Nouveaux, Connexion[0],
+          SansBibliotheque("D:\\FB3\\fbclient.dll")[0], Connexion[2], Connexion[3],
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer D:\\FB3\\gsec.exe | -DATABASE \"localhost:D:\\FB3\\security3.fdb\" -user \"Jean Dupont\" "
           "-add TALV -pw SECRETS | ISC_PASSWORD=",
@@ -139,7 +143,7 @@ std::vector<Route> Routes()
           "> Détermination du répertoire d'installation de Firebird", "registre",
           ">   -- Firebird est installé dans : " + Rep,
           "> Détermination de la version du fichier sécurité", Liste,
-          ">   -- Le fichier sécurité est : security.fdb", Connexion[0], Connexion[1],
+          ">   -- Le fichier sécurité est : security.fdb", Connexion[0], OutilsFirebird15, Connexion[3],
           "> Exécution de la commande de création de l'utilisateur TALV", "reglage MotDePasseCompte",
           "lancer " + Rep + "\\bin\\gsec.exe | -DATABASE \"localhost:" + Rep +
               "\\security.fdb\" -user SYSDBA -add TALV -pw SECRETS | ISC_PASSWORD=masterkey",

@@ -269,7 +269,14 @@ TEST_P(CycleDeVie, CodeEtSuivi)
     const auto propres = std::find_if(suite.begin(), suite.end(), [](const std::string& e) {
         return e == TeteVerification || e == TeteSuppression;
     });
-    suite.insert(propres, {"> Connexion au serveur Firebird", ">   -- Le serveur Firebird répond sur le port 3050"});
+    // No client library in the installation: the tools do the steps.
+    std::vector<std::string> connexion = {"> Connexion au serveur Firebird"};
+    const std::vector<std::string> voie = plateforme.version && plateforme.version->majeure < 2
+                                              ? std::vector<std::string>{OutilsFirebird15}
+                                              : SansBibliotheque("C:\\FB\\fbclient.dll");
+    connexion.insert(connexion.end(), voie.begin(), voie.end());
+    connexion.push_back(">   -- Le serveur Firebird répond sur le port 3050");
+    suite.insert(propres, connexion.begin(), connexion.end());
     attendu.insert(attendu.end(), suite.begin(), suite.end());
     // Every run ends with its outcome and its code.
     attendu.push_back("> " + LigneConclusion(cas.supprimer ? Operation::Suppression : Operation::Verification, cas.code));

@@ -30,7 +30,12 @@ void Installation(FaussePlateforme& p, const std::string& conf = "")
 std::vector<std::string> ApresLaRecherche(const std::vector<std::string>& journal)
 {
     const auto connexion = std::find(journal.begin(), journal.end(), "> Connexion au serveur Firebird");
-    return connexion == journal.end() ? journal : std::vector<std::string>(connexion + 1, journal.end());
+    if (connexion == journal.end())
+        return journal;
+    // The route's lines come first: no client library here, the tools do the steps.
+    const std::vector<std::string> voie = SansBibliotheque(Rep + "\\fbclient.dll");
+    EXPECT_EQ(std::vector<std::string>(connexion + 1, connexion + 1 + voie.size()), voie);
+    return std::vector<std::string>(connexion + 1 + voie.size(), journal.end());
 }
 
 const std::string Interrompue = "> Vérification interrompue : le serveur Firebird ne répond pas (code 1012)";

@@ -60,6 +60,10 @@ public:
         return reel_.ListerFichiers(repertoire, motif);
     }
     std::optional<std::string> LireFichier(const std::string& chemin) override { return reel_.LireFichier(chemin); }
+    std::optional<std::string> LireDebutFichier(const std::string& chemin, size_t taille) override
+    {
+        return reel_.LireDebutFichier(chemin, taille);
+    }
     unsigned PageCodeAnsi() override { return reel_.PageCodeAnsi(); }
     bool ExisteEnAnsi(const std::string& texte) override { return reel_.ExisteEnAnsi(texte); }
     std::optional<VersionProgramme> LireVersion(const std::string& programme) override
