@@ -107,6 +107,16 @@ foreach(arch IN LISTS ARCHITECTURES)
         ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${generation}" 480 sans-surveillance ${arch}
                              ${generation})
     endforeach()
+    # Every layout holds a client library, which does the steps from 2.1 on. The tools' route where
+    # it cannot: absent (2.5's gsec rules, 5's), or of the other width; in the window and unattended.
+    foreach(generation 2.5 5)
+        ajouter_bout_en_bout("bout_en_bout.${arch}.sans_surveillance.${generation}.sans_bibliotheque" 480
+                             sans-surveillance ${arch} ${generation} sans)
+    endforeach()
+    ajouter_bout_en_bout("bout_en_bout.${arch}.complet.5.sans_bibliotheque" ${DELAI_CAS} cas ${arch} complet 5 sans)
+    ajouter_bout_en_bout("bout_en_bout.${arch}.remplacer.2.5.sans_bibliotheque" ${DELAI_CAS} cas ${arch} remplacer 2.5
+                         sans)
+    ajouter_bout_en_bout("bout_en_bout.${arch}.remplacer.3.autre_largeur" ${DELAI_CAS} cas ${arch} remplacer 3 autre)
     # Applications on a client older than Firebird 3, against a 5.0 server of each case's own, and
     # a 4.0 one.
     foreach(configuration livre srp-premier legacy-premier sans-legacy)

@@ -102,6 +102,15 @@ inline const char VerificationReussie[] =
 inline const std::vector<std::string> LignesClientsAdmisParDefaut = {
     "Détermination des clients admis par le serveur",
     "  -- Le serveur n'admet que les clients de Firebird 3 et plus"};
+// What a run logs under "Connexion au serveur Firebird" on a layout of the tests' own, which holds
+// no client library: the tools do the steps (on Firebird 1.5, whatever it holds).
+inline std::vector<std::string> LignesVoieOutils(const std::string& repertoire, const std::string& fichier)
+{
+    if (fichier == "security.fdb")
+        return {"  -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : gsec.exe fait les étapes"};
+    return {"  -- Bibliothèque cliente : " + repertoire + (fichier == "security2.fdb" ? "\\bin" : "") + "\\fbclient.dll",
+            "  -- Elle est absente : gsec.exe et isql.exe font les étapes"};
+}
 inline bool DepuisFirebird3(const CasGeneration& g)
 {
     return std::string(g.fichier) == "security3.fdb";

@@ -1,29 +1,108 @@
 // Starts a program as a deployment tool does and reads its whole exit code, which a Unix shell
 // running Wine sees cut to 8 bits:
-//   lanceur [--entree FICHIER] SORTIE.txt PROGRAMME [ARGUMENTS...]
+//   lanceur [--entree FICHIER] [--processus FICHIER] SORTIE.txt PROGRAMME [ARGUMENTS...]
 // The program's standard output and error go to SORTIE.txt, its standard input comes from
 // FICHIER when one is given; prints "code N" once it has ended, or exits 1 when it does not end
-// within 10 minutes.
+// within 10 minutes. With --processus, every process the program starts, and theirs, is written
+// to that file as it starts, one line each: its command line as the system holds it, read from
+// the process itself, or "illisible : " and why.
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "CommandeGsec.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
 
+namespace {
+
+// ProcessCommandLineInformation, Windows 8.1 and later.
+constexpr PROCESSINFOCLASS LigneDeCommandeDuProcessus = static_cast<PROCESSINFOCLASS>(60);
+
+std::string LigneDeCommande(DWORD id)
+{
+    HANDLE processus = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!processus)
+        return "illisible : " + MessageSysteme(GetLastError());
+    using Fonction = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    const auto demander = reinterpret_cast<Fonction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    alignas(UNICODE_STRING) char tampon[65536];
+    ULONG taille = 0;
+    const NTSTATUS statut = demander(processus, LigneDeCommandeDuProcessus, tampon, sizeof tampon, &taille);
+    CloseHandle(processus);
+    if (statut < 0)
+        return "illisible : NTSTATUS " + std::to_string(static_cast<unsigned long>(statut));
+    const auto* ligne = reinterpret_cast<const UNICODE_STRING*>(tampon);
+    return Utf8(std::wstring(ligne->Buffer, ligne->Length / sizeof(wchar_t)));
+}
+
+// Posted once the program has ended: every start came before it.
+constexpr ULONG_PTR Fin = 1;
+
+// The processes of this job as they start, but this one and the program: the launcher and the
+// program are in it, so are all the program starts.
+void Observer(HANDLE port, DWORD lanceur, const std::wstring& fichier)
+{
+    std::ofstream sortie(std::filesystem::path(fichier), std::ios::binary);
+    DWORD message = 0;
+    ULONG_PTR cle = 0;
+    LPOVERLAPPED donnee = nullptr;
+    DWORD programme = 0;
+    while (GetQueuedCompletionStatus(port, &message, &cle, &donnee, INFINITE) && cle != Fin) {
+        if (message != JOB_OBJECT_MSG_NEW_PROCESS)
+            continue;
+        const auto id = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(donnee));
+        if (id == lanceur)
+            continue;
+        if (programme == 0) {  // the first after the launcher is the program
+            programme = id;
+            continue;
+        }
+        sortie << LigneDeCommande(id) << "\n" << std::flush;
+    }
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv)
 {
     std::wstring entree;
-    if (argc > 2 && std::wstring(argv[1]) == L"--entree") {
-        entree = argv[2];
-        argc -= 2;
-        argv += 2;
+    std::wstring processus;
+    for (bool option = true; option && argc > 2;) {
+        const std::wstring nom = argv[1];
+        option = nom == L"--entree" || nom == L"--processus";
+        if (option) {
+            (nom == L"--entree" ? entree : processus) = argv[2];
+            argc -= 2;
+            argv += 2;
+        }
     }
     if (argc < 3) {
-        std::fputs("usage : lanceur [--entree FICHIER] SORTIE.txt PROGRAMME [ARGUMENTS...]\n", stderr);
+        std::fputs("usage : lanceur [--entree FICHIER] [--processus FICHIER] SORTIE.txt PROGRAMME [ARGUMENTS...]\n",
+                   stderr);
         return 2;
+    }
+    HANDLE port = nullptr;
+    std::thread observateur;
+    if (!processus.empty()) {
+        // This process in a job of its own first: the program and all it starts are born in it.
+        HANDLE job = CreateJobObjectW(nullptr, nullptr);
+        port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+        JOBOBJECT_ASSOCIATE_COMPLETION_PORT association{job, port};
+        if (!job || !port ||
+            !SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association, sizeof association) ||
+            !AssignProcessToJobObject(job, GetCurrentProcess())) {
+            std::fprintf(stderr, "pas de tâche pour observer les processus : %s\n", MessageSysteme(GetLastError()).c_str());
+            return 1;
+        }
+        observateur = std::thread(Observer, port, GetCurrentProcessId(), processus);
     }
     // The arguments as given, quoted again by the rule the program's parser reads back.
     std::wstring ligne;
@@ -32,12 +111,16 @@ int wmain(int argc, wchar_t** argv)
     ProcessusEnfant programme(ligne, argv[1], entree);
     if (!programme.Demarre()) {
         std::fprintf(stderr, "le programme ne démarre pas : %s\n", programme.Erreur().c_str());
-        return 1;
+        std::_Exit(1);
     }
     unsigned long code = 0;
     if (!programme.Attendre(code, std::chrono::minutes(10))) {
         std::fputs("le programme n'a pas fini\n", stderr);
-        return 1;
+        std::_Exit(1);
+    }
+    if (observateur.joinable()) {
+        PostQueuedCompletionStatus(port, 0, Fin, nullptr);
+        observateur.join();
     }
     std::printf("code %lu\n", code);
     return 0;

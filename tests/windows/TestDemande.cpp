@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Generations.h"
 #include "Identifiants.h"
 #include "OutilsFenetre.h"
+#include "Generations.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
 
@@ -99,6 +101,8 @@ protected:
                 L"Détermination de la version du fichier sécurité",
                 L"  -- Le fichier sécurité est : security2.fdb",
                 L"Connexion au serveur Firebird",
+                Utf16(LignesVoieOutils(repertoire, "security2.fdb")[0]),
+                Utf16(LignesVoieOutils(repertoire, "security2.fdb")[1]),
                 L"  -- Le serveur Firebird répond sur le port 3059",
                 L"Exécution de la commande de création de l'utilisateur TALV"};
     }
@@ -193,8 +197,8 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
     ExpectDemande(compte, MessageCompte, L"TALV");
     Repondre(compte, L"ABCDEFG");
     const std::vector<std::wstring> lignes = AttendreFin(p, Terminee);
-    ASSERT_EQ(lignes.size(), 14u);
-    EXPECT_EQ(lignes[12], SeConnecte);
+    ASSERT_EQ(lignes.size(), 16u);
+    EXPECT_EQ(lignes[14], SeConnecte);
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].shell, (std::vector<std::string>{"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
@@ -220,8 +224,8 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, true);
     const std::vector<std::wstring> lignes = AttendreFin(p, Terminee);
-    ASSERT_EQ(lignes.size(), 19u);
-    EXPECT_EQ(lignes[17], SeConnecte);
+    ASSERT_EQ(lignes.size(), 21u);
+    EXPECT_EQ(lignes[19], SeConnecte);
     EXPECT_EQ(FenetreDuProcessus(p.ProcessId(), L"#32770"), nullptr) << "une seconde demande";
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);

@@ -156,10 +156,11 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     Afficher("après 1 000 appuis sans outil", milieu);
     ExpectPlat(debut, milieu);
     const auto lignes = p.LignesDuSuivi();
-    ASSERT_EQ(lignes.size(), 9u);
+    // Neither gsec.exe nor a client library: nothing launched. The route takes two lines.
+    ASSERT_EQ(lignes.size(), 10u);
     EXPECT_EQ(lignes[0], L"Détermination du répertoire d'installation de Firebird");
-    EXPECT_EQ(lignes[7].rfind(L"  -- Impossible de charger la bibliothèque cliente : ", 0), 0u);
-    EXPECT_EQ(lignes[8], L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)");
+    EXPECT_EQ(lignes[8], L"  -- gsec.exe est absent de l'installation : rien n'est lancé");
+    EXPECT_EQ(lignes[9], L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)");
 
     std::filesystem::create_directories(installation.dossier.chemin() / "bin");
     std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", installation.dossier.chemin() / "bin" / "gsec.exe");
@@ -174,10 +175,10 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     ExpectPlat(avantEnregistreur, fin);
     // The last run, then its tool's verdict (the recorder exits with 0).
     std::vector<std::wstring> lignes200;
-    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 14; });
-    ASSERT_EQ(lignes200.size(), 14u);
-    EXPECT_EQ(lignes200[8], L"Fin de la configuration");
-    EXPECT_EQ(lignes200[9], L"Résultat de la commande");
+    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 16; });
+    ASSERT_EQ(lignes200.size(), 16u);
+    EXPECT_EQ(lignes200[10], L"Fin de la configuration");
+    EXPECT_EQ(lignes200[11], L"Résultat de la commande");
     EXPECT_EQ(lignes200[10], L"  -- L'utilisateur TALV a été créé");
     EXPECT_EQ(lignes200[12], L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
     EXPECT_EQ(lignes200[13], L"Configuration terminée : l'utilisateur TALV se connecte (code 0)");
@@ -200,9 +201,9 @@ TEST(Endurance, SaisiesTropLonguesRefuseesAvantLeLancement)
     ASSERT_EQ(TexteFenetre(p.Controle(IdLabeledEdit1)).size(), 33000u);
     SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
     const auto lignes = p.LignesDuSuivi();
-    ASSERT_EQ(lignes.size(), 9u);
-    EXPECT_EQ(lignes[7], L"  -- Impossible d'exécuter la commande : " + Utf16(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
-    EXPECT_EQ(lignes[8], L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)");
+    ASSERT_EQ(lignes.size(), 11u);
+    EXPECT_EQ(lignes[9], L"  -- Impossible d'exécuter la commande : " + Utf16(MessageSysteme(ERROR_FILENAME_EXCED_RANGE)));
+    EXPECT_EQ(lignes[10], L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)");
     EXPECT_TRUE(p.EnVie());
     EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "bin" / "arguments.txt"));
 }

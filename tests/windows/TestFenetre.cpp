@@ -157,6 +157,8 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
         L"Détermination de la version du fichier sécurité",
         L"  -- Le fichier sécurité est : security2.fdb",
         L"Connexion au serveur Firebird",
+        L"  -- Bibliothèque cliente : " + rep + L"\\bin\\fbclient.dll",
+        L"  -- Elle est absente : gsec.exe et isql.exe font les étapes",
         L"  -- Le serveur Firebird répond sur le port 3059",
         L"Exécution de la commande de création de l'utilisateur TALV",
         L"  -- Commande exécutée",
@@ -239,7 +241,7 @@ TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
     InstallationFactice installation;
     installation.Preparer("security3.fdb", "gsec.exe");
     p.Cliquer(IdBoutonCreer);
-    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 14u + LignesClientsAdmisParDefaut.size());
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 14u + LignesClientsAdmisParDefaut.size() + LignesVoieOutils("", "security3.fdb").size());
 }
 
 TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)

@@ -225,8 +225,8 @@ TEST(LigneDeCommande, UneSaisieTropLongueDonneLaLigneDEchec)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerJusquAuLancement(plateforme, false, std::string(33000, 'u'), "p", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 8u);
-    EXPECT_EQ(suivi.lignes[7],
+    ASSERT_EQ(suivi.lignes.size(), 10u);
+    EXPECT_EQ(suivi.lignes.back(),
               "  -- Impossible d'exécuter la commande : " + MessageSysteme(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "bin" / "arguments.txt"));
 }

@@ -162,6 +162,8 @@ TEST_F(Installation, RouteCompleteDisposition25)
         "Détermination de la version du fichier sécurité",
         "  -- Le fichier sécurité est : security2.fdb",
         "Connexion au serveur Firebird",
+        LignesVoieOutils(rep, "security2.fdb")[0],
+        LignesVoieOutils(rep, "security2.fdb")[1],
         "  -- Le serveur Firebird répond sur le port 3059",
         "Exécution de la commande de création de l'utilisateur TALV",
         "  -- Commande exécutée",
@@ -182,11 +184,13 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerJusquAuLancement(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 11u);
+    ASSERT_EQ(suivi.lignes.size(), 13u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
     EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 6), LignesClientsAdmisParDefaut);
     EXPECT_EQ(suivi.lignes[6], "Connexion au serveur Firebird");
-    EXPECT_EQ(suivi.lignes[9], "  -- Commande exécutée");
+    EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 7, suivi.lignes.begin() + 9),
+              LignesVoieOutils(rep, "security3.fdb"));
+    EXPECT_EQ(suivi.lignes[11], "  -- Commande exécutée");
     const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
@@ -202,34 +206,59 @@ TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), CodeLancementImpossible);
-    ASSERT_EQ(suivi.lignes.size(), 8u);
-    // No gsec.exe: its client library instead, absent too; the file and the system's words.
-    const std::string bibliotheque = rep + "\\bin\\fbclient.dll";
-    EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 7),
-              (std::vector<std::string>{
-                  "Connexion au serveur Firebird",
-                  "  -- gsec.exe est absent de l'installation : sa bibliothèque cliente est employée à sa place",
-                  "  -- Bibliothèque cliente : " + bibliotheque}));
-    const std::string prefixe = "  -- Impossible de charger la bibliothèque cliente : " + bibliotheque + " : ";
-    EXPECT_TRUE(suivi.lignes[7] == prefixe + MessageSysteme(ERROR_MOD_NOT_FOUND) ||
-                suivi.lignes[7] == prefixe + MessageSysteme(ERROR_FILE_NOT_FOUND) ||
-                suivi.lignes[7] == prefixe + MessageSysteme(ERROR_PATH_NOT_FOUND))
-        << suivi.lignes[7];
+    // No client library, no gsec.exe: neither route, nothing launched.
+    const std::vector<std::string> attendu = {"Connexion au serveur Firebird", LignesVoieOutils(rep, "security2.fdb")[0],
+                                              LignesVoieOutils(rep, "security2.fdb")[1],
+                                              "  -- gsec.exe est absent de l'installation : rien n'est lancé"};
+    ASSERT_GE(suivi.lignes.size(), attendu.size());
+    EXPECT_EQ(std::vector<std::string>(suivi.lignes.end() - 4, suivi.lignes.end()), attendu);
 }
 
-// A file that is not a DLL where the client library should be: it does not load, and the system
-// says why.
+// The client library's file read as the system reads it: a file that is no DLL is not loaded, a
+// DLL of the other width neither (its PE header says so first), one that does not load is said
+// with the system's words; each time gsec.exe does the steps.
 TEST_F(Installation, BibliothequeQuiNeSeChargePas)
 {
-    const std::string rep = installation.Preparer("security5.fdb", nullptr);
-    std::ofstream(dossier() / "fbclient.dll") << "pas une DLL";
-    PlateformeWindows plateforme;
-    SuiviMemoire suivi;
-    EXPECT_EQ(DemarrerJusquAuLancement(plateforme, true, "", "", suivi), CodeLancementImpossible);
-    ASSERT_FALSE(suivi.lignes.empty());
-    const std::string prefixe = "  -- Impossible de charger la bibliothèque cliente : " + rep + "\\fbclient.dll : ";
-    EXPECT_EQ(suivi.lignes.back().rfind(prefixe, 0), 0u) << suivi.lignes.back();
-    EXPECT_GT(suivi.lignes.back().size(), prefixe.size()) << "sans les mots du système";
+    const auto Client = [](const char* largeur) { return RepertoireDesTests() / (std::string("client-") + largeur) / "fbclient.dll"; };
+    const std::string rep = installation.Preparer("security5.fdb", "gsec.exe");
+    const fs::path dll = dossier() / "fbclient.dll";
+    const bool programme32 = sizeof(void*) == 4;
+    struct Cas {
+        const char* nom;
+        std::function<void()> poser;
+        std::string ligne;
+    };
+    const Cas cas[] = {
+        {"pas une DLL", [&] { std::ofstream(dll, std::ios::binary) << "pas une DLL"; },
+         "  -- Elle est illisible : gsec.exe et isql.exe font les étapes"},
+        {"l'autre largeur",
+         [&] { fs::copy_file(Client(programme32 ? "x64" : "x86"), dll, fs::copy_options::overwrite_existing); },
+         programme32 ? "  -- Elle est en 64 bits, ce programme en 32 : gsec.exe et isql.exe font les étapes"
+                     : "  -- Elle est en 32 bits, ce programme en 64 : gsec.exe et isql.exe font les étapes"},
+        // A PE header of this width over a body that is none: the loader refuses it.
+        {"une DLL tronquée",
+         [&] {
+             std::ifstream source(Client(programme32 ? "x86" : "x64"), std::ios::binary);
+             std::string debut(4096, '\0');
+             source.read(debut.data(), static_cast<std::streamsize>(debut.size()));
+             std::ofstream(dll, std::ios::binary) << debut;
+         },
+         "  -- Elle ne se charge pas, gsec.exe et isql.exe font les étapes : "},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.poser();
+        PlateformeWindows plateforme;
+        SuiviMemoire suivi;
+        DemarrerJusquAuLancement(plateforme, true, "", "", suivi);
+        const auto connexion = std::find(suivi.lignes.begin(), suivi.lignes.end(), "Connexion au serveur Firebird");
+        ASSERT_LT(connexion + 2, suivi.lignes.end());
+        EXPECT_EQ(connexion[1], "  -- Bibliothèque cliente : " + rep + "\\fbclient.dll");
+        EXPECT_EQ(connexion[2].rfind(c.ligne, 0), 0u) << connexion[2];
+        EXPECT_GE(connexion[2].size(), c.ligne.size() + (c.ligne.back() == ' ' ? 2 : 0)) << "sans les mots du système";
+        EXPECT_EQ(AttendreLancements(dossier(), 1).size(), 1u) << "gsec.exe n'a pas été lancé";
+        fs::remove(dossier() / "arguments.txt");
+    }
 }
 
 // Unattended, a tool that outlives the deadline (here half a second) is ended, and gone when the

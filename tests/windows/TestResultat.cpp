@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The route's two lines: these layouts hold no client library.
+constexpr size_t Voie = 2;
 const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
 const std::wstring Verification = L"Vérification de la connexion de l'utilisateur TALV";
 const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu";
@@ -64,15 +66,17 @@ protected:
     }
     std::vector<std::wstring> LignesDeLaRun() const
     {
-        return {L"Détermination du répertoire d'installation de Firebird",
-                L"  -- Firebird est installé dans : " + repertoire,
-                L"Détermination de la version du fichier sécurité",
-                L"  -- Le fichier sécurité est : security2.fdb",
-                L"Connexion au serveur Firebird",
-                L"  -- Le serveur Firebird répond sur le port 3059",
-                L"Exécution de la commande de création de l'utilisateur TALV",
-                L"  -- Commande exécutée",
-                L"Fin de la configuration"};
+        std::vector<std::wstring> lignes = {L"Détermination du répertoire d'installation de Firebird",
+                                            L"  -- Firebird est installé dans : " + repertoire,
+                                            L"Détermination de la version du fichier sécurité",
+                                            L"  -- Le fichier sécurité est : security2.fdb",
+                                            L"Connexion au serveur Firebird"};
+        for (const std::string& ligne : LignesVoieOutils(Utf8(repertoire), "security2.fdb"))
+            lignes.push_back(Utf16(ligne));
+        lignes.insert(lignes.end(), {L"  -- Le serveur Firebird répond sur le port 3059",
+                                     L"Exécution de la commande de création de l'utilisateur TALV",
+                                     L"  -- Commande exécutée", L"Fin de la configuration"});
+        return lignes;
     }
     // A whole run whose account was made and logs in.
     std::vector<std::wstring> Creee() const
@@ -110,7 +114,7 @@ protected:
     Question QuestionApresLeCode19(const ProgrammeLance& p) const
     {
         Appuyer(p);
-        EXPECT_EQ(AttendreLignes(p, 14), AvecResultat(Existant, Refusee));
+        EXPECT_EQ(AttendreLignes(p, 14 + Voie), AvecResultat(Existant, Refusee));
         Annoncer("la question sur l'utilisateur existant");
         return AttendreQuestion(p.ProcessId());
     }
@@ -158,7 +162,7 @@ TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
     Sortie(0, 5000);
     ProgrammeLance p;
     p.Cliquer(IdBoutonCreer);
-    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
 
     // The check box answers a real click while the tool runs.
     const auto visibles = [&](bool oui) {
@@ -185,7 +189,7 @@ TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLanceRien)
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
     p.Cliquer(IdBoutonCreer);
     EXPECT_EQ(Termines(), 0u) << "l'outil a fini avant le second appui : il n'a pas été fait pendant l'attente";
     const auto attendu = Creee();
@@ -203,7 +207,7 @@ TEST_F(Outil, QuitterPendantLAttenteArreteLOutil)
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
     const std::vector<unsigned long> ids = LireProcessus(Bin());
     ASSERT_EQ(ids.size(), 1u);
     ASSERT_FALSE(ProcessusFini(ids[0], std::chrono::milliseconds(0))) << "l'outil n'attendait pas";
@@ -224,10 +228,10 @@ TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
     std::ofstream(Bin() / "gsec.exe", std::ios::trunc) << "pas un programme";
     ProgrammeLance p;
     Appuyer(p);
-    const auto lignes = AttendreLignes(p, 9);
-    ASSERT_EQ(lignes.size(), 9u);
-    EXPECT_EQ(lignes[7].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
-    EXPECT_EQ(lignes[8], NonLancee);
+    const auto lignes = AttendreLignes(p, 9 + Voie);
+    ASSERT_EQ(lignes.size(), 9u + Voie);
+    EXPECT_EQ(lignes[7 + Voie].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    EXPECT_EQ(lignes[8 + Voie], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -375,11 +379,11 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
         return fs::remove(Bin() / "gsec.exe", e);
     })) << "gsec.exe ne s'efface pas";
     RepondreQuestion(question, true);
-    const auto lignes = AttendreLignes(p, 17);
-    ASSERT_EQ(lignes.size(), 17u);
-    EXPECT_EQ(lignes[14], Remplacement);
-    EXPECT_EQ(lignes[15].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[15]);
-    EXPECT_EQ(lignes[16], NonLancee);
+    const auto lignes = AttendreLignes(p, 17 + Voie);
+    ASSERT_EQ(lignes.size(), 17u + Voie);
+    EXPECT_EQ(lignes[14 + Voie], Remplacement);
+    EXPECT_EQ(lignes[15 + Voie].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[15 + Voie]);
+    EXPECT_EQ(lignes[16 + Voie], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -396,12 +400,12 @@ TEST_F(Outil, UneVerificationQuiNePeutEtreLanceeLeDit)
     fs::rename(Bin() / "gsec.exe", Bin() / "gsec-renomme.exe", erreur);
     ASSERT_FALSE(erreur) << erreur.message();
     ASSERT_EQ(Termines(), 0u) << "gsec avait fini avant d'être renommé";
-    const auto lignes = AttendreLignes(p, 14);
-    ASSERT_EQ(lignes.size(), 14u);
-    EXPECT_EQ(lignes[10], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes[11], Verification);
-    EXPECT_EQ(lignes[12].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[12]);
-    EXPECT_EQ(lignes[13], NonLancee);
+    const auto lignes = AttendreLignes(p, 14 + Voie);
+    ASSERT_EQ(lignes.size(), 14u + Voie);
+    EXPECT_EQ(lignes[10 + Voie], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes[11 + Voie], Verification);
+    EXPECT_EQ(lignes[12 + Voie].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[12 + Voie]);
+    EXPECT_EQ(lignes[13 + Voie], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
     EXPECT_TRUE(LireLancements(Bin(), FichierVerifications).empty());
@@ -418,7 +422,7 @@ TEST_F(Outil, UnNomHorsDeLaPageAnsiSeCorrige)
     SendMessageW(p.Controle(IdLabeledEdit2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
     Appuyer(p);
     std::vector<std::wstring> attendu = LignesDeLaRun();
-    attendu.resize(7);
+    attendu.resize(7 + Voie);
     attendu.insert(attendu.end(), {L"  -- Nom d'utilisateur inutilisable : rien n'est lancé",
                                    L"  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
                                        std::to_wstring(GetACP()) + L"), la seule que Firebird reçoive",
@@ -466,6 +470,9 @@ protected:
                                             L"Fin de la configuration",
                                             L"Résultat de la commande",
                                             Utf16(VerdictsAttendus[rang])};
+        const std::vector<std::string> voie = LignesVoieOutils(Utf8(repertoire), GetParam().fichier);
+        for (size_t i = 0; i < voie.size(); ++i)
+            lignes.insert(lignes.begin() + 5 + i, Utf16(voie[i]));
         if (DepuisFirebird3(GetParam())) {
             for (size_t i = 0; i < LignesClientsAdmisParDefaut.size(); ++i)
                 lignes.insert(lignes.begin() + 4 + i, Utf16(LignesClientsAdmisParDefaut[i]));
@@ -536,14 +543,14 @@ TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
     std::ofstream(Bin() / "messages.txt") << "volume:102400\n";
     ProgrammeLance p;
     p.Cliquer(IdBoutonCreer);
-    ASSERT_EQ(AttendreLignes(p, 9), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
     p.Cliquer(IdCheckBox1);
     EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }))
         << "la case ne répond pas pendant que l'outil écrit";
     Annoncer("le verdict après 100 Ko de messages");
-    const std::vector<std::wstring> lignes = AttendreLignes(p, 11 + 1280 + 3);
-    ASSERT_EQ(lignes.size(), 11u + 1280u + 3u);
-    EXPECT_EQ(lignes[10], L"  -- L'utilisateur TALV a été créé");
+    const std::vector<std::wstring> lignes = AttendreLignes(p, 11 + 1280 + 3 + Voie);
+    ASSERT_EQ(lignes.size(), 11u + 1280u + 3u + Voie);
+    EXPECT_EQ(lignes[10 + Voie], L"  -- L'utilisateur TALV a été créé");
     EXPECT_EQ(lignes[11 + 1279], L"  gsec : " + std::wstring(78, L'x'));
     EXPECT_EQ(lignes.end()[-2], SeConnecte);
     EXPECT_EQ(lignes.back(), Terminee);

@@ -131,8 +131,10 @@ protected:
                                            "Détermination de la version du fichier sécurité",
                                            "  -- Le fichier sécurité est : security3.fdb"};
         lignes.insert(lignes.end(), LignesClientsAdmisParDefaut.begin(), LignesClientsAdmisParDefaut.end());
+        lignes.push_back("Connexion au serveur Firebird");
+        const std::vector<std::string> voie = LignesVoieOutils(repertoire, "security3.fdb");
+        lignes.insert(lignes.end(), voie.begin(), voie.end());
         lignes.insert(lignes.end(), {
-                "Connexion au serveur Firebird",
                 "  -- Le serveur Firebird répond sur le port 3059",
                 "Exécution de la commande de création de l'utilisateur TALV",
                 "  -- Commande exécutée",
@@ -314,9 +316,7 @@ TEST_F(SansSurveillance, LesAboutissementsSansLancement)
     {
         SCOPED_TRACE("outil absent, sa bibliothèque cliente aussi");
         fs::remove(Dossier() / "gsec.exe");
-        const std::string bibliotheque = Utf8(Dossier().wstring()) + "\\fbclient.dll";
-        executer(1004, "  -- Impossible de charger la bibliothèque cliente : " + bibliotheque + " : " +
-                           MessageSysteme(ERROR_MOD_NOT_FOUND));
+        executer(1004, "  -- gsec.exe est absent de l'installation : rien n'est lancé");
     }
     {
         SCOPED_TRACE("erreur inattendue");
@@ -493,6 +493,8 @@ protected:
                                            "Fin de la configuration",
                                            "Résultat de la commande",
                                            VerdictsAttendus[rang]};
+        const std::vector<std::string> voie = LignesVoieOutils(repertoire, GetParam().fichier);
+        lignes.insert(lignes.begin() + 6, voie.begin(), voie.end());
         if (DepuisFirebird3(GetParam()))
             lignes.insert(lignes.begin() + 5, LignesClientsAdmisParDefaut.begin(), LignesClientsAdmisParDefaut.end());
         for (const std::string& ligne : LignesGsec(GetParam().messages[rang]))

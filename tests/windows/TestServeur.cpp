@@ -213,12 +213,12 @@ TEST_F(Serveur, UnServiceQuiDemarreEstAttenduPuisLaRunContinue)
     const Fin fin = Executer(L"/silencieux", 90s);
     EXPECT_EQ(fin.code, 0u) << Texte(fin);
     const std::vector<std::string> attendues = {
-        "Connexion au serveur Firebird", "  -- Le serveur Firebird ne répond pas encore sur le port 3061",
+        "  -- Le serveur Firebird ne répond pas encore sur le port 3061",
         "  -- Le service FirebirdServerEssaiTALV démarre : attente de 60 s au plus",
         "  -- Le serveur Firebird répond sur le port 3061"};
     const auto debut = std::find(fin.lignes.begin(), fin.lignes.end(), attendues[0]);
     ASSERT_NE(debut, fin.lignes.end()) << Texte(fin);
-    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 4, fin.lignes.end())), attendues) << Texte(fin);
+    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 3, fin.lignes.end())), attendues) << Texte(fin);
     EXPECT_EQ(LireLancements(Dossier()).size(), 1u);
 }
 
