@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,25 +23,49 @@
 
 namespace {
 
-// ProcessCommandLineInformation, Windows 8.1 and later.
-constexpr PROCESSINFOCLASS LigneDeCommandeDuProcessus = static_cast<PROCESSINFOCLASS>(60);
-
-std::string LigneDeCommande(DWORD id)
+// Read from the process's own block (its PEB's parameters), where the system keeps the command
+// line it was given: Wine has no ProcessCommandLineInformation. Nothing while the process is still
+// being made (the program starts its tools suspended), the system's words in erreur.
+std::optional<std::string> LireLigneDeCommande(HANDLE processus, std::string& erreur)
 {
-    HANDLE processus = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!processus)
-        return "illisible : " + MessageSysteme(GetLastError());
     using Fonction = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
     const auto demander = reinterpret_cast<Fonction>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    alignas(UNICODE_STRING) char tampon[65536];
-    ULONG taille = 0;
-    const NTSTATUS statut = demander(processus, LigneDeCommandeDuProcessus, tampon, sizeof tampon, &taille);
+    PROCESS_BASIC_INFORMATION base{};
+    PEB bloc{};
+    RTL_USER_PROCESS_PARAMETERS parametres{};
+    std::wstring ligne;
+    const auto lire = [&](const void* adresse, void* cible, size_t taille) {
+        SIZE_T lus = 0;
+        return ReadProcessMemory(processus, adresse, cible, taille, &lus) && lus == taille;
+    };
+    bool lue = demander(processus, ProcessBasicInformation, &base, sizeof base, nullptr) >= 0 &&
+               lire(base.PebBaseAddress, &bloc, sizeof bloc) && lire(bloc.ProcessParameters, &parametres, sizeof parametres);
+    if (lue) {
+        ligne.resize(parametres.CommandLine.Length / sizeof(wchar_t));
+        lue = lire(parametres.CommandLine.Buffer, ligne.data(), ligne.size() * sizeof(wchar_t));
+    }
+    if (!lue) {
+        erreur = MessageSysteme(GetLastError());
+        return std::nullopt;
+    }
+    return Utf8(ligne);
+}
+
+// Its command line, once its block is there: awaited 10 s at most, while the process lives.
+std::string LigneDeCommande(DWORD id)
+{
+    HANDLE processus = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE, id);
+    if (!processus)
+        return "illisible : " + MessageSysteme(GetLastError());
+    std::string erreur;
+    std::optional<std::string> ligne;
+    const ULONGLONG limite = GetTickCount64() + 10000;
+    while (!(ligne = LireLigneDeCommande(processus, erreur)) && GetTickCount64() < limite &&
+           WaitForSingleObject(processus, 1) == WAIT_TIMEOUT) {
+    }
     CloseHandle(processus);
-    if (statut < 0)
-        return "illisible : NTSTATUS " + std::to_string(static_cast<unsigned long>(statut));
-    const auto* ligne = reinterpret_cast<const UNICODE_STRING*>(tampon);
-    return Utf8(std::wstring(ligne->Buffer, ligne->Length / sizeof(wchar_t)));
+    return ligne ? *ligne : "illisible : " + erreur;
 }
 
 // Posted once the program has ended: every start came before it.
