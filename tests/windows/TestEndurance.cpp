@@ -136,7 +136,7 @@ void ExpectPlat(const Compteurs& avant, const Compteurs& apres)
 TEST(Endurance, DesMilliersDAppuisSansCroissance)
 {
     InstallationFactice installation;
-    // No tool, and no client library in its place: every press fails to load it.
+    // No tool, and no client library in its place: every press stops before any launch.
     installation.Preparer("security2.fdb", nullptr);
     ProgrammeLance p;
     HANDLE processus = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, p.ProcessId());
@@ -156,11 +156,11 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     Afficher("après 1 000 appuis sans outil", milieu);
     ExpectPlat(debut, milieu);
     const auto lignes = p.LignesDuSuivi();
-    // Neither gsec.exe nor a client library: nothing launched. The route takes two lines.
-    ASSERT_EQ(lignes.size(), 10u);
+    // Neither gsec.exe nor a client library: nothing launched, the server not even probed.
+    ASSERT_EQ(lignes.size(), 9u);
     EXPECT_EQ(lignes[0], L"Détermination du répertoire d'installation de Firebird");
-    EXPECT_EQ(lignes[8], L"  -- gsec.exe est absent de l'installation : rien n'est lancé");
-    EXPECT_EQ(lignes[9], L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)");
+    EXPECT_EQ(lignes[7], L"  -- gsec.exe est absent de l'installation : rien n'est lancé");
+    EXPECT_EQ(lignes[8], L"Configuration interrompue : la commande n'a pas pu être lancée (code 1004)");
 
     std::filesystem::create_directories(installation.dossier.chemin() / "bin");
     std::filesystem::copy_file(RepertoireDesTests() / "gsec.exe", installation.dossier.chemin() / "bin" / "gsec.exe");

@@ -335,7 +335,7 @@ TEST_F(Outil, AucuneQuestionHorsDuCode19SansConnexion)
     for (unsigned long code : {0ul, 15ul, 19ul}) {
         SCOPED_TRACE("code " + std::to_string(code));
         Sortie(code, 0);
-        const size_t nombre = code == 0 ? 14 : code == 15 ? 12 : 15;
+        const size_t nombre = (code == 0 ? 14 : code == 15 ? 12 : 15) + Voie;
         ProgrammeLance p;
         Appuyer(p);
         ASSERT_EQ(AttendreLignes(p, nombre).size(), nombre);
