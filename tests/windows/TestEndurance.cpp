@@ -179,9 +179,9 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     ASSERT_EQ(lignes200.size(), 16u);
     EXPECT_EQ(lignes200[10], L"Fin de la configuration");
     EXPECT_EQ(lignes200[11], L"Résultat de la commande");
-    EXPECT_EQ(lignes200[10], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes200[12], L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
-    EXPECT_EQ(lignes200[13], L"Configuration terminée : l'utilisateur TALV se connecte (code 0)");
+    EXPECT_EQ(lignes200[12], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes200[14], L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
+    EXPECT_EQ(lignes200[15], L"Configuration terminée : l'utilisateur TALV se connecte (code 0)");
     CloseHandle(processus);
 }
 
