@@ -5,7 +5,9 @@
 // FICHIER when one is given; prints "code N" once it has ended, or exits 1 when it does not end
 // within 10 minutes. With --processus, every process the program starts, and theirs, is written
 // to that file as it starts, one line each: its command line as the system holds it, read from
-// the process itself, or "illisible : " and why.
+// the process itself, or "illisible : " and why. Its block is read in this launcher's width: the
+// 64-bit launcher reads 64-bit processes (the tests' stand-ins for the tools are), whatever the
+// program's width.
 #include <windows.h>
 #include <winternl.h>
 
@@ -40,7 +42,7 @@ std::optional<std::string> LireLigneDeCommande(HANDLE processus, std::string& er
         return ReadProcessMemory(processus, adresse, cible, taille, &lus) && lus == taille;
     };
     bool lue = demander(processus, ProcessBasicInformation, &base, sizeof base, nullptr) >= 0 &&
-               lire(base.PebBaseAddress, &bloc, sizeof bloc) && lire(bloc.ProcessParameters, &parametres, sizeof parametres);
+          lire(base.PebBaseAddress, &bloc, sizeof bloc) && lire(bloc.ProcessParameters, &parametres, sizeof parametres);
     if (lue) {
         ligne.resize(parametres.CommandLine.Length / sizeof(wchar_t));
         lue = lire(parametres.CommandLine.Buffer, ligne.data(), ligne.size() * sizeof(wchar_t));
