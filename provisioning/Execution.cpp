@@ -213,7 +213,8 @@ bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const s
                            OperationGsec operation)
 {
     const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
-    if (avecPw && !e.parBibliotheque && CoupeMotDePasseALEspace(e.generation) &&
+    // A 2.x server's services cut it there too, as its gsec does (measured through the library).
+    if (avecPw && CoupeMotDePasseALEspace(e.generation) &&
         e.motDePasseCompte.find(' ') != std::string::npos) {
         e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
         e.suivi.Ajouter("  -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en "
