@@ -392,6 +392,16 @@ std::vector<Cas> Tous()
           "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
           ">   -- isql.exe est absent de l'installation : rien n'est lancé",
           "> Suppression interrompue : la commande n'a pas pu être lancée (code 1004)"}},
+        // A 2.x server's services cut a password at its space, as its gsec does: refused before.
+        {"espace_firebird2", O::Creation,
+         [](FaussePlateforme& p) {
+             p.fichiers = {"C:\\FB\\security2.fdb"};
+             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+             p.reglages["MotDePasseCompte"] = "AB CD";
+         },
+         CodeValeurRefusee,
+         {"charger C:\\FB\\bin\\fbclient.dll racine C:\\FB", ">   -- Mot de passe prévu inutilisable : rien n'est lancé",
+          "> Configuration interrompue : une valeur est inutilisable (code 1009)"}},
         // Its server refuses the 5.0 client: gsec, whatever the library.
         {"firebird15", O::Creation,
          [](FaussePlateforme& p) {
@@ -454,6 +464,8 @@ TEST_P(Voie, MemesEtapesMemesCodes)
     } else {
         EXPECT_FALSE(vu("appeler ")) << "la bibliothèque appelée par les outils";
     }
+    if (cas.code == CodeValeurRefusee)
+        EXPECT_FALSE(vu("appeler ") || vu("lancer ")) << "une valeur refusée a été envoyée";
     for (const std::string& e : journal.evenements) {
         if (e.rfind("> ", 0) == 0) {
             EXPECT_EQ(e.find("masterkey"), std::string::npos) << e;
