@@ -2,7 +2,8 @@
 // nothing else (no lookup, no probe, no proof), as the program's Windows layer makes it:
 //   ajout-nu FBCLIENT.DLL RACINE PORT
 // SYSDBA's password comes from ISC_PASSWORD, TALV's from ISC_COMPTE; prints "code N", N as gsec
-// 3.0 would exit.
+// 3.0 would exit. A GUI program, as CreationTALV.exe is, so that both start alike under Wine (a
+// console program starts a console first); it writes to the standard output it is given.
 #include <windows.h>
 
 #include <chrono>
