@@ -149,7 +149,7 @@ std::string TexteUsage(const std::string& erreur)
            "1014 : le dossier client des clients antérieurs à Firebird 3 contient ce que le programme n'y a pas "
            "écrit : rien n'est lancé avec lui\r\n"
            "\r\n"
-           "Le guide de l'opérateur, guide-operateur.txt, est livré avec le programme : il explique chaque ligne du "
+           "Le guide de l'opérateur, guide-operateur.html, est livré avec le programme : il explique chaque ligne du "
            "suivi qui demande une action.\r\n"
            "Cette aide s'affiche dans une boîte seulement devant un bureau visible, la sortie standard non "
            "redirigée ; ailleurs, elle va sur la sortie standard.\r\n";
