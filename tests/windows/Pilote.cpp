@@ -1,5 +1,6 @@
 // Drives CreationTALV.exe for the screenshot and the demo:
 //   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer [--reponses]] [--capturer-demande]
+//          [--capturer-question]
 // starts the program, optionally types another identification, optionally presses the start
 // button with a real click and waits for the run's end (its tool's verdict), rests the mouse on
 // the start button until its tooltip shows, saves the window (and tooltip) as a bitmap, prints
@@ -7,7 +8,8 @@
 // With --reponses, each line of standard input answers one credential prompt, in order.
 // With --capturer-demande, the picture is that of the first prompt over the window, which is
 // then cancelled. When the account exists, the question that follows is answered "Non", or
-// "Oui" with --remplacer, whose outcome is then awaited.
+// "Oui" with --remplacer, whose outcome is then awaited; with --capturer-question, the picture is
+// that of the question over the window, before it is answered.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -98,6 +100,19 @@ bool CapturerAvecInfoBulle(const ProgrammeLance& programme, const std::wstring& 
     return EnregistrerBmp(zone, chemin);
 }
 
+// The window and a box over it, as one picture.
+void CapturerPardessus(const ProgrammeLance& programme, HWND boite, const wchar_t* chemin)
+{
+    RECT zone, rectangle;
+    GetWindowRect(programme.fenetre(), &zone);
+    GetWindowRect(boite, &rectangle);
+    UnionRect(&zone, &zone, &rectangle);
+    RedrawWindow(boite, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);  // the box's last paint
+    if (!EnregistrerBmp(zone, chemin))
+        throw std::runtime_error("capture impossible");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -109,6 +124,7 @@ int wmain(int argc, wchar_t** argv)
     bool demarrer = false;
     bool reponses = false;
     bool capturerDemande = false;
+    bool capturerQuestion = false;
     bool remplacer = false;
     const wchar_t* utilisateur = nullptr;
     const wchar_t* motDePasse = nullptr;
@@ -122,6 +138,8 @@ int wmain(int argc, wchar_t** argv)
             remplacer = true;
         } else if (option == L"--capturer-demande") {
             demarrer = capturerDemande = true;
+        } else if (option == L"--capturer-question") {
+            demarrer = capturerQuestion = true;
         } else if (option == L"--saisie" && i + 2 < argc) {
             utilisateur = argv[++i];
             motDePasse = argv[++i];
@@ -151,14 +169,7 @@ int wmain(int argc, wchar_t** argv)
                 const Demande demande = AttendreDemande(programme.ProcessId());
                 if (!demande.dialogue)
                     throw std::runtime_error("aucune demande de mot de passe");
-                RECT zone, boite;
-                GetWindowRect(programme.fenetre(), &zone);
-                GetWindowRect(demande.dialogue, &boite);
-                UnionRect(&zone, &zone, &boite);
-                RedrawWindow(demande.dialogue, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                Sleep(300);  // the prompt's last paint
-                if (!EnregistrerBmp(zone, argv[1]))
-                    throw std::runtime_error("capture impossible");
+                CapturerPardessus(programme, demande.dialogue, argv[1]);
                 Annuler(demande);
             }
             for (std::string ligne; reponses && std::getline(std::cin, ligne);) {
@@ -181,12 +192,14 @@ int wmain(int argc, wchar_t** argv)
                 const Question question = AttendreQuestion(programme.ProcessId());
                 if (!question.boite)
                     throw std::runtime_error("aucune question sur l'utilisateur existant");
+                if (capturerQuestion)
+                    CapturerPardessus(programme, question.boite, argv[1]);
                 RepondreQuestion(question, remplacer);
                 Attendre([&] { return !IsWindow(question.boite); }, "que la question se ferme");
                 Attendre([&] { return RunTerminee(programme.LignesDuSuivi()); }, "la fin de la configuration dans le suivi");
             }
         }
-        if (!capturerDemande && !CapturerAvecInfoBulle(programme, argv[1]))
+        if (!capturerDemande && !capturerQuestion && !CapturerAvecInfoBulle(programme, argv[1]))
             throw std::runtime_error("capture impossible");
         for (const std::wstring& ligne : programme.LignesDuSuivi())
             std::printf("%s\n", Utf8(ligne).c_str());
