@@ -109,7 +109,7 @@ unsigned long AvertirSysdbaParDefaut(Execution& e)
 
 // A statement on the legacy user manager, as the administrator, through the example database:
 // by the server's isql, the administrator in its environment and the statement on its standard
-// input; or, without isql, by the client library. A count keeps its number.
+// input; or, on the library's route, by the client library. A count keeps its number.
 Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature, bool compter = false)
 {
     if (e.parBibliotheque) {
