@@ -133,6 +133,9 @@ public:
         const std::wstring texte = (fin > 0 ? L"\r\n" : L"") + Utf16(ligne);
         SendMessageW(memo_, EM_SETSEL, fin, fin);
         SendMessageW(memo_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(texte.c_str()));
+        // Back to the lines' start: a tool's long line would leave the view scrolled past the
+        // beginning of every line after it.
+        SendMessageW(memo_, WM_HSCROLL, SB_LEFT, 0);
     }
 
 private:

@@ -557,6 +557,26 @@ TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
     EXPECT_EQ(Termines(), 1u);
 }
 
+// A tool's line wider than the log does not leave the lines after it shown from their middle:
+// the log comes back to the lines' start after each one.
+TEST_F(Outil, UneLongueLigneDOutilNeDecalePasLaSuite)
+{
+    Sortie(0, 0);
+    std::ofstream(Bin() / "messages.txt") << "err:" << std::string(400, 'y') << "\n";
+    ProgrammeLance p;
+    p.Cliquer(IdBoutonCreer);
+    ASSERT_TRUE(AttendreQue([&] {
+        const std::vector<std::wstring> lignes = p.LignesDuSuivi();
+        return !lignes.empty() && lignes.back() == Terminee;
+    })) << "la fin de la configuration";
+    Synchroniser(p);
+    const HWND memo = p.Controle(IdMemo1);
+    const auto derniere = static_cast<WPARAM>(SendMessageW(memo, EM_LINEINDEX, SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1, 0));
+    const LRESULT position = SendMessageW(memo, EM_POSFROMCHAR, derniere, 0);
+    EXPECT_GE(static_cast<short>(LOWORD(position)), 0) << "la dernière ligne commence hors de la vue";
+    EXPECT_LT(static_cast<short>(LOWORD(position)), 20) << "la dernière ligne commence loin du bord";
+}
+
 BOOL CALLBACK NoterVisible(HWND hwnd, LPARAM fenetres)
 {
     if (IsWindowVisible(hwnd))
