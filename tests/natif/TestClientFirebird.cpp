@@ -2,6 +2,7 @@
 // it, with the same lines and codes; where it cannot, why; its blocks, its status codes and the
 // services' answer.
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -218,6 +219,8 @@ const std::string Charger = "charger C:\\FB\\fbclient.dll racine C:\\FB";
 const std::string Base = "appeler localhost/3050:employee | [1][28][6]SYSDBA[29][9]masterkey | ";
 const std::string GsecAbsent = ">   -- gsec.exe est absent de l'installation : rien n'est lancé";
 const std::string Interrompue1004 = "> Configuration interrompue : la commande n'a pas pu être lancée (code 1004)";
+// gsec's addition, then its display as TALV with TALV's row: created and logs in.
+const std::deque<FinOutil> GsecCreeEtConnecte = {{0, {}}, {0, {"TALV 0 0"}}};
 const std::string LancerAjout = "lancer C:\\FB\\gsec.exe | -DATABASE \"localhost:C:\\FB\\security3.fdb\" -user SYSDBA -add TALV -pw "
                                 "SECRETS | ISC_PASSWORD=masterkey";
 
@@ -329,14 +332,14 @@ std::vector<Cas> Tous()
           ">   -- Le serveur Firebird répond sur le port 3050", Ajout, PreuveCompte,
           "> Configuration terminée : l'utilisateur TALV se connecte (code 0)"}},
         // Where it cannot serve, gsec.exe and isql.exe, each reason said.
-        {"bibliotheque_absente", O::Creation, [](FaussePlateforme& p) { p.fins = {{0, {}}, {0, {"TALV 0 0"}}}; }, 0,
+        {"bibliotheque_absente", O::Creation, [](FaussePlateforme& p) { p.fins = GsecCreeEtConnecte; }, 0,
          {"> Connexion au serveur Firebird", Bibliotheque,
           ">   -- Elle est absente : gsec.exe et isql.exe font les étapes",
           ">   -- Le serveur Firebird répond sur le port 3050", LancerAjout}},
         {"autre_largeur", O::Creation,
          [](FaussePlateforme& p) {
              p.bibliotheques["C:\\FB\\fbclient.dll"] = EnTetePE(0x14C);
-             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+             p.fins = GsecCreeEtConnecte;
          },
          0,
          {Bibliotheque, ">   -- Elle est en 32 bits, ce programme en 64 : gsec.exe et isql.exe font les étapes",
@@ -347,7 +350,7 @@ std::vector<Cas> Tous()
          [](FaussePlateforme& p) {
              AvecBibliotheque(p);
              p.trenteDeuxBits = true;
-             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+             p.fins = GsecCreeEtConnecte;
          },
          0,
          {Bibliotheque, ">   -- Elle est en 64 bits, ce programme en 32 : gsec.exe et isql.exe font les étapes",
@@ -356,14 +359,14 @@ std::vector<Cas> Tous()
         {"illisible", O::Creation,
          [](FaussePlateforme& p) {
              p.bibliotheques["C:\\FB\\fbclient.dll"] = "pas une image";
-             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+             p.fins = GsecCreeEtConnecte;
          },
          0, {Bibliotheque, ">   -- Elle est illisible : gsec.exe et isql.exe font les étapes", LancerAjout}},
         {"ne_se_charge_pas", O::Creation,
          [](FaussePlateforme& p) {
              AvecBibliotheque(p);
              p.erreurClient = "Le module spécifié est introuvable.";
-             p.fins = {{0, {}}, {0, {"TALV 0 0"}}};
+             p.fins = GsecCreeEtConnecte;
          },
          0,
          {Bibliotheque, Charger,
