@@ -12,6 +12,7 @@ add_executable(tests_natifs
     tests/natif/TestClientFirebird.cpp
     tests/natif/TestEntree.cpp
     tests/natif/TestFirebirdConf.cpp
+    tests/natif/TestInstances.cpp
     tests/natif/TestServeur.cpp
     tests/natif/TestDossierClient.cpp
     tests/natif/LignesVues.cpp)
@@ -53,7 +54,7 @@ if(CLANGXX)
         CMAKE_ARGS "-DCMAKE_CXX_COMPILER=${CLANGXX}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
         INSTALL_COMMAND ""
         BUILD_ALWAYS ON)
-    foreach(cible Options Entree Parametres Verdict Securite FirebirdConf Reponse)
+    foreach(cible Options Entree Parametres Verdict Securite FirebirdConf Reponse CommandeService)
         set(corpus "${CMAKE_BINARY_DIR}/fuzz/corpus/${cible}")
         set(trouvailles "${CMAKE_BINARY_DIR}/fuzz/trouvailles/${cible}")
         add_test(NAME fuzz.${cible}

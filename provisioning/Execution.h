@@ -60,6 +60,8 @@ struct Execution {
     Suivi& suivi;
     const ReglagesDonnes& donnes;  // given on standard input: they come before the recorded ones
 
+    // /instance: the installation is that of the service FirebirdServer<instance>.
+    std::optional<std::string> instance;
     std::string repertoire;
     std::string fichier;
     Generation generation = Generation::Firebird3;

@@ -52,6 +52,10 @@ Options LireOptions(const std::vector<std::string>& arguments)
             options.journal = arguments[++i];
         } else if (nom == "journal") {
             Refuser(options, argument + " : le nom du fichier manque après elle");
+        } else if (nom == "instance" && i + 1 < arguments.size() && !arguments[i + 1].empty()) {
+            options.instance = arguments[++i];
+        } else if (nom == "instance") {
+            Refuser(options, argument + " : le nom de l'instance manque après elle");
         } else {
             Refuser(options, argument + " : option inconnue");
         }
@@ -72,6 +76,11 @@ bool SansSurveillance(const Options& options)
     return options.silencieux || options.verifier || options.supprimer;
 }
 
+bool FenetreAvecOptions(const Options& options)
+{
+    return options.valides && !options.aide && !SansSurveillance(options) && options.instance;
+}
+
 bool UsageDansUneBoite(const Options& options, bool sortieRedirigee, bool bureauVisible)
 {
     return !SansSurveillance(options) && !sortieRedirigee && bureauVisible;
@@ -87,10 +96,10 @@ std::string TexteUsage(const std::string& erreur)
     std::string texte = erreur.empty() ? "" : erreur + "\r\n\r\n";
     return texte +
            "Syntaxe :\r\n"
-           "  CreationTALV.exe\r\n"
-           "  CreationTALV.exe /silencieux [/remplacer] [/journal FICHIER] [/entree]\r\n"
-           "  CreationTALV.exe /verifier [/journal FICHIER] [/entree]\r\n"
-           "  CreationTALV.exe /supprimer [/journal FICHIER] [/entree]\r\n"
+           "  CreationTALV.exe [/instance NOM]\r\n"
+           "  CreationTALV.exe /silencieux [/remplacer] [/journal FICHIER] [/entree] [/instance NOM]\r\n"
+           "  CreationTALV.exe /verifier [/journal FICHIER] [/entree] [/instance NOM]\r\n"
+           "  CreationTALV.exe /supprimer [/journal FICHIER] [/entree] [/instance NOM]\r\n"
            "  CreationTALV.exe /?\r\n"
            "\r\n"
            "Sans argument, la fenêtre s'ouvre.\r\n"
@@ -109,6 +118,9 @@ std::string TexteUsage(const std::string& erreur)
            "sa marque) ; un réglage qui "
            "n'y est pas est lu dans le Gestionnaire d'identification. /verifier n'attend que MotDePasseCompte, "
            "/supprimer que MotDePasseAdministrateur.\r\n"
+           "/instance NOM : prend le serveur Firebird du service Windows FirebirdServerNOM plutôt que celui du "
+           "registre, pour une machine qui en a plusieurs ; le suivi nomme les autres. Pour les lister : "
+           "sc query type= service state= all | findstr Firebird\r\n"
            "/? : affiche cette aide.\r\n"
            "\r\n"
            "Réglages, enregistrés comme informations d'identification génériques de Windows :\r\n"
@@ -125,7 +137,8 @@ std::string TexteUsage(const std::string& erreur)
            "refusée, 19 : l'utilisateur TALV existe déjà, 20 : modification refusée, 23 : suppression "
            "refusée)\r\n"
            "1000 : ligne de commande incorrecte : rien n'est lancé\r\n"
-           "1001 : aucune installation de Firebird trouvée\r\n"
+           "1001 : aucune installation de Firebird trouvée (avec /instance : aucun service de ce nom, ou sa commande "
+           "ne lance pas un serveur Firebird)\r\n"
            "1002 : aucun fichier sécurité trouvé\r\n"
            "1003 : un réglage n'est pas enregistré, ou est inaccessible dans cette session\r\n"
            "1004 : gsec n'a pas pu être lancé, ou, sans gsec.exe, la bibliothèque cliente de l'installation "

@@ -15,6 +15,9 @@ struct Options {
     bool aide = false;
     bool entree = false;  // the settings come on standard input
     std::optional<std::string> journal;
+    // The installation of the service FirebirdServer<instance>, not the registry's: the window's
+    // and every operation's.
+    std::optional<std::string> instance;
     bool valides = true;  // false: an unknown option, a missing value, or an option out of place
     std::string erreur;   // why not, its argument first
 };
@@ -24,6 +27,8 @@ inline constexpr unsigned long CodeLigneDeCommandeInvalide = 1000;
 
 // One of the unattended operations, with nobody at the screen.
 bool SansSurveillance(const Options& options);
+// The window, with an option it takes (/instance).
+bool FenetreAvecOptions(const Options& options);
 // Its name on the run's date line.
 std::string NomOperation(const Options& options);
 

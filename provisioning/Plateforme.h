@@ -88,6 +88,12 @@ struct EtatService {
     std::optional<std::chrono::seconds> age;
 };
 
+// A Windows service as the service manager holds it: its name, and the command line it starts.
+struct ServiceInstalle {
+    std::string nom;
+    std::string commande;  // empty when it cannot be read
+};
+
 // A recorded setting as read: its value, when recorded in a usable form. Inaccessible when the
 // session has no credential set at all (a network logon), where nothing can be recorded.
 struct LectureReglage {
@@ -165,6 +171,11 @@ public:
     virtual std::optional<unsigned> PortDuService(const std::string& nom) = 0;
     // The Windows services whose program lies in that directory.
     virtual std::vector<EtatService> ServicesDe(const std::string& repertoire) = 0;
+    // The Windows services whose name begins with that text, matched as Windows matches service
+    // names (case ignored).
+    virtual std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) = 0;
+    // The Windows service of that name, matched the same way; nothing when there is none.
+    virtual std::optional<ServiceInstalle> ServiceNomme(const std::string& nom) = 0;
     // Does nothing for that long.
     virtual void Dormir(std::chrono::milliseconds duree) = 0;
     // A clock that never goes back, for the waits' deadlines.

@@ -77,6 +77,8 @@ public:
                                const std::function<bool()>& patienter) override;
     std::optional<unsigned> PortDuService(const std::string& nom) override;
     std::vector<EtatService> ServicesDe(const std::string& repertoire) override;
+    std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) override;
+    std::optional<ServiceInstalle> ServiceNomme(const std::string& nom) override;
     void Dormir(std::chrono::milliseconds duree) override { Sleep(static_cast<DWORD>(duree.count())); }
     std::chrono::milliseconds Horloge() override { return std::chrono::milliseconds(GetTickCount64()); }
 

@@ -1,6 +1,7 @@
 #include "Recherche.h"
 
 #include "Installation.h"
+#include "Instances.h"
 #include "Serveur.h"
 
 namespace {
@@ -18,11 +19,7 @@ void LireGeneration(Execution& e)
 // only the accounts of Legacy_UserManager.
 void LireReglagesServeur(Execution& e)
 {
-    Plateforme& plateforme = e.plateforme;
-    const AccesFichiers acces{
-        [&](const std::string& chemin) { return plateforme.LireFichier(chemin); },
-        [&](const std::string& repertoire, const std::string& motif) { return plateforme.ListerFichiers(repertoire, motif); }};
-    const LectureFirebirdConf lecture = LireFirebirdConf(e.repertoire, e.majeure, acces);
+    const LectureFirebirdConf lecture = LireFirebirdConf(e.repertoire, e.majeure, AccesFichiersDe(e.plateforme));
     e.client = lecture.client;
     if (e.generation != Generation::Firebird3)
         return;
@@ -56,18 +53,31 @@ std::optional<unsigned long> ChoisirVoie(Execution& e)
     return CodeLancementImpossible;
 }
 
+// The installation: the service's that /instance names, or the registry's, with the other servers
+// the machine has, so that the operator can choose one. None is chosen for the operator.
+std::optional<unsigned long> TrouverRepertoire(Execution& e)
+{
+    if (e.instance)
+        return RepertoireDeLInstance(e, *e.instance);
+    e.repertoire = LireRepertoireFirebird(e.plateforme);
+    if (e.repertoire.empty()) {
+        e.suivi.Ajouter("  -- Impossible de déterminer du répertoire d'installation de Firebird");
+        DireAutresServeurs(e);
+        return CodePasDInstallation;
+    }
+    e.suivi.Ajouter("  -- Firebird est installé dans : " + e.repertoire);
+    DireAutresServeurs(e);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<unsigned long> Rechercher(Execution& e)
 {
     e.suivi.Effacer();
     e.suivi.Ajouter("Détermination du répertoire d'installation de Firebird");
-    e.repertoire = LireRepertoireFirebird(e.plateforme);
-    if (e.repertoire.empty()) {
-        e.suivi.Ajouter("  -- Impossible de déterminer du répertoire d'installation de Firebird");
-        return CodePasDInstallation;
-    }
-    e.suivi.Ajouter("  -- Firebird est installé dans : " + e.repertoire);
+    if (const std::optional<unsigned long> code = TrouverRepertoire(e))
+        return code;
 
     e.suivi.Ajouter("Détermination de la version du fichier sécurité");
     e.fichier = ChoisirFichierSecurite(e.plateforme, e.repertoire);

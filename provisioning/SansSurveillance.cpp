@@ -57,7 +57,7 @@ namespace {
 // before anything else. Either way, the run's last line says how it ended.
 template <typename Etapes>
 unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, const std::string& entree,
-                         Operation operation, Etapes etapes)
+                         const std::optional<std::string>& instance, Operation operation, Etapes etapes)
 {
     ReglagesDonnes donnes;
     unsigned long code = CodeEntreeIllisible;
@@ -66,6 +66,7 @@ unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, c
     } else {
         ConduiteSansSurveillance conduite(plateforme, remplacer);
         Execution execution(plateforme, conduite, suivi, donnes);
+        execution.instance = instance;
         code = etapes(execution);
     }
     suivi.Ajouter(LigneConclusion(operation, code));
@@ -75,18 +76,20 @@ unsigned long AvecEntree(Plateforme& plateforme, Suivi& suivi, bool remplacer, c
 }  // namespace
 
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
-                                            const std::string& entree)
+                                            const std::string& entree, const std::optional<std::string>& instance)
 {
-    return AvecEntree(plateforme, suivi, remplacer, entree, Operation::Configuration,
+    return AvecEntree(plateforme, suivi, remplacer, entree, instance, Operation::Configuration,
                       [](Execution& e) { return DemarrerConfiguration(e, true, "", ""); });
 }
 
-unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
+unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree,
+                                           const std::optional<std::string>& instance)
 {
-    return AvecEntree(plateforme, suivi, false, entree, Operation::Verification, VerifierConnexion);
+    return AvecEntree(plateforme, suivi, false, entree, instance, Operation::Verification, VerifierConnexion);
 }
 
-unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree)
+unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree,
+                                          const std::optional<std::string>& instance)
 {
-    return AvecEntree(plateforme, suivi, false, entree, Operation::Suppression, SupprimerCompte);
+    return AvecEntree(plateforme, suivi, false, entree, instance, Operation::Suppression, SupprimerCompte);
 }

@@ -57,7 +57,11 @@ ReglagesAttendus AttendusPar(Operation operation);
 // given the run's password. entree: the settings given on standard input, empty when none; one
 // that cannot be read stops the operation before anything else (1008). Each returns the exit code,
 // after the line that concludes the run.
+// instance: the installation of that Firebird service, not the registry's.
 unsigned long ConfigurationSansSurveillance(Plateforme& plateforme, Suivi& suivi, bool remplacer,
-                                            const std::string& entree = {});
-unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});
-unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {});
+                                            const std::string& entree = {},
+                                            const std::optional<std::string>& instance = std::nullopt);
+unsigned long VerificationSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {},
+                                           const std::optional<std::string>& instance = std::nullopt);
+unsigned long SuppressionSansSurveillance(Plateforme& plateforme, Suivi& suivi, const std::string& entree = {},
+                                          const std::optional<std::string>& instance = std::nullopt);

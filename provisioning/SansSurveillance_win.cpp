@@ -391,11 +391,11 @@ unsigned long ExecuterSansSurveillance(const Options& options)
         PlateformeWindows plateforme(PlateformeWindows::Mode::SansSurveillance);
         unsigned long code = 0;
         if (options.verifier)
-            code = VerificationSansSurveillance(plateforme, suivi, entree);
+            code = VerificationSansSurveillance(plateforme, suivi, entree, options.instance);
         else if (options.supprimer)
-            code = SuppressionSansSurveillance(plateforme, suivi, entree);
+            code = SuppressionSansSurveillance(plateforme, suivi, entree, options.instance);
         else
-            code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree);
+            code = ConfigurationSansSurveillance(plateforme, suivi, options.remplacer, entree, options.instance);
         return EcrireBlocEtTerminer(suivi, options, code);
     } catch (const std::exception& e) {
         suivi.Ajouter("  -- " + TexteErreur(e.what()));

@@ -111,6 +111,20 @@ std::optional<unsigned> PortDuServeur(Plateforme& plateforme, const ReglagesClie
     return std::nullopt;
 }
 
+AccesFichiers AccesFichiersDe(Plateforme& plateforme)
+{
+    return {[&plateforme](const std::string& chemin) { return plateforme.LireFichier(chemin); },
+            [&plateforme](const std::string& repertoire, const std::string& motif) {
+                return plateforme.ListerFichiers(repertoire, motif);
+            }};
+}
+
+std::optional<unsigned> PortDeLInstallation(Plateforme& plateforme, const std::string& repertoire)
+{
+    // The major version only changes the authentication's defaults.
+    return PortDuServeur(plateforme, LireFirebirdConf(repertoire, 0, AccesFichiersDe(plateforme)).client);
+}
+
 std::string LignesReglagesClient(const ReglagesClient& client)
 {
     std::string lignes;

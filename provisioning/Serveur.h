@@ -15,6 +15,10 @@ inline constexpr unsigned long CodeServeurInjoignable = 1012;
 // system's services file, else 3050 for Firebird's own service name; nothing when the name is
 // unknown.
 std::optional<unsigned> PortDuServeur(Plateforme& plateforme, const ReglagesClient& client);
+// The port of another installation, from its own firebird.conf.
+std::optional<unsigned> PortDeLInstallation(Plateforme& plateforme, const std::string& repertoire);
+// How firebird.conf's reader reaches the installation's files.
+AccesFichiers AccesFichiersDe(Plateforme& plateforme);
 // The installation's client settings as firebird.conf lines, for a client root of the program's own.
 std::string LignesReglagesClient(const ReglagesClient& client);
 

@@ -5,6 +5,7 @@
 #include "Plateforme_win.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -217,12 +218,14 @@ std::optional<unsigned> PlateformeWindows::PortDuService(const std::string& nom)
     return static_cast<unsigned>(((service->s_port & 0xFF) << 8) | ((service->s_port >> 8) & 0xFF));
 }
 
-std::vector<EtatService> PlateformeWindows::ServicesDe(const std::string& repertoire)
+namespace {
+
+// Every Win32 service, given to chacun with its command line (empty when it cannot be read).
+void ParcourirServices(const std::function<void(const ENUM_SERVICE_STATUS_PROCESSW&, const std::wstring&)>& chacun)
 {
-    std::vector<EtatService> trouves;
     const Service gestionnaire(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE));
     if (!gestionnaire.get())
-        return trouves;
+        return;
     DWORD taille = 0;
     DWORD nombre = 0;
     DWORD reprise = 0;
@@ -233,19 +236,63 @@ std::vector<EtatService> PlateformeWindows::ServicesDe(const std::string& repert
     if (taille == 0 || !EnumServicesStatusExW(gestionnaire.get(), SC_ENUM_PROCESS_INFO, SERVICE_WIN32,
                                               SERVICE_STATE_ALL, tampon.data(), taille, &taille, &nombre, &reprise,
                                               nullptr))
-        return trouves;
-    const std::wstring dossier = Utf16(repertoire);
+        return;
     const auto* services = reinterpret_cast<const ENUM_SERVICE_STATUS_PROCESSW*>(tampon.data());
     for (DWORD i = 0; i < nombre; ++i) {
         const Service service(OpenServiceW(gestionnaire.get(), services[i].lpServiceName, SERVICE_QUERY_CONFIG));
         const std::optional<std::wstring> commande = service.get() ? Commande(service.get()) : std::nullopt;
-        if (!commande || !DansLeRepertoire(*commande, dossier))
-            continue;
-        const SERVICE_STATUS_PROCESS& etat = services[i].ServiceStatusProcess;
-        EtatService trouve{Utf8(services[i].lpServiceName), Genre(etat.dwCurrentState), std::nullopt};
+        chacun(services[i], commande.value_or(L""));
+    }
+}
+
+// The service manager compares names as CompareStringOrdinal does, case ignored: the name begins
+// with debut, or is it when entier.
+bool Commence(const std::wstring& nom, const std::wstring& debut, bool entier)
+{
+    if (nom.size() < debut.size() || (entier && nom.size() != debut.size()))
+        return false;
+    return CompareStringOrdinal(nom.c_str(), static_cast<int>(debut.size()), debut.c_str(),
+                                static_cast<int>(debut.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<ServiceInstalle> Nommes(const std::string& debut, bool entier)
+{
+    std::vector<ServiceInstalle> trouves;
+    const std::wstring large = Utf16(debut);
+    ParcourirServices([&](const ENUM_SERVICE_STATUS_PROCESSW& service, const std::wstring& commande) {
+        if (Commence(service.lpServiceName, large, entier))
+            trouves.push_back({Utf8(service.lpServiceName), Utf8(commande)});
+    });
+    return trouves;
+}
+
+}  // namespace
+
+std::vector<EtatService> PlateformeWindows::ServicesDe(const std::string& repertoire)
+{
+    std::vector<EtatService> trouves;
+    const std::wstring dossier = Utf16(repertoire);
+    ParcourirServices([&](const ENUM_SERVICE_STATUS_PROCESSW& service, const std::wstring& commande) {
+        if (commande.empty() || !DansLeRepertoire(commande, dossier))
+            return;
+        const SERVICE_STATUS_PROCESS& etat = service.ServiceStatusProcess;
+        EtatService trouve{Utf8(service.lpServiceName), Genre(etat.dwCurrentState), std::nullopt};
         if (trouve.genre == EtatService::Genre::Demarre && etat.dwProcessId)
             trouve.age = Age(etat.dwProcessId);
         trouves.push_back(std::move(trouve));
-    }
+    });
     return trouves;
+}
+
+std::vector<ServiceInstalle> PlateformeWindows::ServicesNommes(const std::string& debut)
+{
+    return Nommes(debut, false);
+}
+
+std::optional<ServiceInstalle> PlateformeWindows::ServiceNomme(const std::string& nom)
+{
+    std::vector<ServiceInstalle> trouves = Nommes(nom, true);
+    if (trouves.empty())
+        return std::nullopt;
+    return std::move(trouves.front());
 }

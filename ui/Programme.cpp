@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
 #include "SansSurveillance.h"
 #include "Fenetre.h"
 #include "Identifiants.h"
@@ -126,9 +125,8 @@ bool BureauVisible()
 }
 
 // The command line's options: the usage, or the unattended run. Returns the exit code.
-unsigned long ExecuterLigneDeCommande()
+unsigned long ExecuterLigneDeCommande(const Options& options)
 {
-    const Options options = LireOptions(LireArguments());
     if (options.valides && SansSurveillance(options) && !options.aide)
         return ExecuterSansSurveillance(options);
     if (UsageDansUneBoite(options, SortieRedirigee(), BureauVisible()))
@@ -146,8 +144,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // Every DLL loaded from now on comes from System32, or by its full path: never from the
     // program's folder, the current one or PATH.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (ArgumentsPresents(GetCommandLineW()))
-        return static_cast<int>(ExecuterLigneDeCommande());
+    std::optional<std::string> serveur;
+    if (ArgumentsPresents(GetCommandLineW())) {
+        const Options options = LireOptions(LireArguments());
+        if (!FenetreAvecOptions(options))
+            return static_cast<int>(ExecuterLigneDeCommande(options));
+        serveur = options.instance;
+    }
 
     INITCOMMONCONTROLSEX controles{sizeof controles, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controles);
@@ -155,7 +158,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     Application application(instance);
     application.DefinirTitre(TitreApplication);
     PlateformeWindows plateforme;
-    TForm1 form1(instance, plateforme);
+    TForm1 form1(instance, plateforme, std::move(serveur));
     try {
         form1.Creer(application.hwnd());
     } catch (const std::exception&) {

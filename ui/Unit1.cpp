@@ -144,8 +144,8 @@ private:
 
 }  // namespace
 
-TForm1::TForm1(HINSTANCE instance, PlateformeWindows& plateforme)
-    : instance_(instance), plateforme_(plateforme), fond_(CreateSolidBrush(Blanc))
+TForm1::TForm1(HINSTANCE instance, PlateformeWindows& plateforme, std::optional<std::string> serveur)
+    : instance_(instance), plateforme_(plateforme), serveur_(std::move(serveur)), fond_(CreateSolidBrush(Blanc))
 {
 }
 
@@ -466,6 +466,7 @@ void TForm1::BoutonCreerClick()
     SecureZeroMemory(saisi.data(), saisi.size() * sizeof(wchar_t));
     const EffaceurSecret effaceur{motDePasse};
     Execution execution(plateforme_, *this, suivi, AucunReglageDonne());
+    execution.instance = serveur_;
     unsigned long code = CodeErreurInattendue;
     try {
         code = DemarrerConfiguration(execution, parDefaut, Utf8(Texte(IdLabeledEdit1)), motDePasse);

@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@
 // are handled as a modal dialog box handles them, and the question is a box over the window.
 class TForm1 final : public Fenetre, public Conduite {
 public:
-    TForm1(HINSTANCE instance, PlateformeWindows& plateforme);
+    // serveur: the Firebird service's instance whose installation every run takes, when given.
+    TForm1(HINSTANCE instance, PlateformeWindows& plateforme, std::optional<std::string> serveur = std::nullopt);
     // Creates the window, owned by the application window, centred, not yet shown.
     void Creer(HWND application);
 
@@ -57,6 +59,7 @@ private:
 
     HINSTANCE instance_;
     PlateformeWindows& plateforme_;
+    std::optional<std::string> serveur_;
     UINT dpi_ = 96;
     std::array<Police, NombrePolices> polices_;
     Pinceau fond_;

@@ -35,6 +35,8 @@ public:
     std::optional<bool> Ecoute(unsigned, std::chrono::milliseconds, const std::function<bool()>&) override { return true; }
     std::optional<unsigned> PortDuService(const std::string&) override { return std::nullopt; }
     std::vector<EtatService> ServicesDe(const std::string&) override { return {}; }
+    std::vector<ServiceInstalle> ServicesNommes(const std::string&) override { return {}; }
+    std::optional<ServiceInstalle> ServiceNomme(const std::string&) override { return std::nullopt; }
     void Dormir(std::chrono::milliseconds) override {}
     std::chrono::milliseconds Horloge() override { return {}; }
 

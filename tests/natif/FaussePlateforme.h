@@ -19,6 +19,13 @@ struct Journal {
     std::vector<std::string> evenements;
 };
 
+inline std::string MinusculesAscii(std::string texte)
+{
+    for (char& c : texte)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return texte;
+}
+
 class FaussePlateforme : public Plateforme {
 public:
     explicit FaussePlateforme(Journal& journal) : journal_(journal) {}
@@ -58,11 +65,7 @@ public:
         std::string dossier = repertoire;
         if (!dossier.empty() && dossier.back() == '\\')
             dossier.pop_back();
-        const auto minuscules = [](std::string texte) {
-            for (char& c : texte)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return texte;
-        };
+        const auto minuscules = MinusculesAscii;
         const std::string avant = minuscules(motif.substr(0, motif.find('*')));
         const std::string apres = minuscules(motif.substr(motif.find('*') + 1));
         std::vector<std::string> noms;
@@ -270,6 +273,25 @@ public:
         return trouve == servicesReseau.end() ? std::nullopt : std::optional<unsigned>(trouve->second);
     }
     std::vector<EtatService> ServicesDe(const std::string&) override { return services; }
+    // The machine's services by name, with their command lines; names compared ignoring case.
+    std::vector<ServiceInstalle> servicesInstalles;
+    std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) override
+    {
+        std::vector<ServiceInstalle> trouves;
+        for (const ServiceInstalle& service : servicesInstalles) {
+            if (MinusculesAscii(service.nom).rfind(MinusculesAscii(debut), 0) == 0)
+                trouves.push_back(service);
+        }
+        return trouves;
+    }
+    std::optional<ServiceInstalle> ServiceNomme(const std::string& nom) override
+    {
+        for (const ServiceInstalle& service : servicesInstalles) {
+            if (MinusculesAscii(service.nom) == MinusculesAscii(nom))
+                return service;
+        }
+        return std::nullopt;
+    }
     size_t sommes = 0;
     std::chrono::milliseconds Horloge() override { return horloge; }
     void Dormir(std::chrono::milliseconds duree) override

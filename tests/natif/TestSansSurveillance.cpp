@@ -462,6 +462,8 @@ TEST(Options, LErreurCommenceParLArgumentFaux)
         {{"/verifier", "/remplacer"}, "/remplacer : seulement avec /silencieux, ni avec /verifier, ni avec /supprimer"},
         {{"/entree"}, "/entree : seulement avec /silencieux, /verifier ou /supprimer"},
         {{"/journal", "j.log"}, "/journal : seulement avec /silencieux, /verifier ou /supprimer"},
+        {{"/silencieux", "/instance"}, "/instance : le nom de l'instance manque après elle"},
+        {{"/instance", "", "/silencieux"}, "/instance : le nom de l'instance manque après elle"},
         {{"/silencieux", "/remplacer"}, ""},
     };
     for (const auto& [arguments, erreur] : cas) {
@@ -469,6 +471,31 @@ TEST(Options, LErreurCommenceParLArgumentFaux)
         EXPECT_EQ(o.erreur, erreur);
         EXPECT_EQ(o.valides, erreur.empty()) << erreur;
         EXPECT_EQ(TexteUsage(o.erreur).rfind(erreur.empty() ? "Syntaxe :\r\n" : erreur + "\r\n\r\nSyntaxe :\r\n", 0), 0u);
+    }
+}
+
+// /instance goes with every operation, and alone opens the window on that server.
+TEST(Options, Instance)
+{
+    struct Cas {
+        std::vector<std::string> arguments;
+        std::optional<std::string> instance;
+        bool fenetre;
+    };
+    const std::vector<Cas> cas = {
+        {{"/instance", "Second"}, "Second", true},
+        {{"-INSTANCE", "Mon serveur"}, "Mon serveur", true},
+        {{"/silencieux", "/instance", "Second"}, "Second", false},
+        {{"/instance", "Second", "/verifier"}, "Second", false},
+        {{"/supprimer", "/instance", "/silencieux"}, "/silencieux", false},
+        {{"/instance", "Second", "/?"}, "Second", false},
+        {{"/instance", "Second", "/journal", "j.log"}, "Second", false},
+        {{}, std::nullopt, false},
+    };
+    for (const Cas& c : cas) {
+        const Options o = LireOptions(c.arguments);
+        EXPECT_EQ(o.instance, c.instance) << c.arguments.size();
+        EXPECT_EQ(FenetreAvecOptions(o), c.fenetre) << (c.instance ? *c.instance : "");
     }
 }
 

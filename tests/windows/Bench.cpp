@@ -104,6 +104,8 @@ public:
     }
     std::optional<unsigned> PortDuService(const std::string& nom) override { return reel_.PortDuService(nom); }
     std::vector<EtatService> ServicesDe(const std::string& repertoire) override { return reel_.ServicesDe(repertoire); }
+    std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) override { return reel_.ServicesNommes(debut); }
+    std::optional<ServiceInstalle> ServiceNomme(const std::string& nom) override { return reel_.ServiceNomme(nom); }
     void Dormir(std::chrono::milliseconds duree) override { reel_.Dormir(duree); }
     std::chrono::milliseconds Horloge() override { return reel_.Horloge(); }
 
