@@ -44,13 +44,20 @@ std::optional<std::string> ProgrammeSansGuillemets(const std::string& commande,
     }
 }
 
-bool MemeRepertoire(std::string a, std::string b)
+std::string SansBarreFinale(std::string chemin)
 {
-    while (!a.empty() && a.back() == '\\')
-        a.pop_back();
-    while (!b.empty() && b.back() == '\\')
-        b.pop_back();
-    return Minuscules(a) == Minuscules(b);
+    while (!chemin.empty() && chemin.back() == '\\')
+        chemin.pop_back();
+    return Minuscules(chemin);
+}
+
+// The service is the installation's own: it names that installation, or its program lies there.
+bool DeLInstallation(const CommandeService& lue, const std::string& repertoire)
+{
+    const std::string dossier = SansBarreFinale(repertoire);
+    if (lue.genre == CommandeService::Genre::Installation)
+        return SansBarreFinale(lue.racine) == dossier;
+    return Minuscules(lue.programme).rfind(dossier + '\\', 0) == 0;
 }
 
 // The name as the operator types it after /instance.
@@ -75,10 +82,11 @@ size_t DireAutresServeurs(Execution& e)
         if (service.nom.size() == prefixe)
             continue;
         const CommandeService lue = LireCommandeService(service.commande, Existe(e.plateforme));
-        const bool installation = lue.genre == CommandeService::Genre::Installation;
-        if (installation && !e.repertoire.empty() && MemeRepertoire(lue.racine, e.repertoire))
+        if (!e.repertoire.empty() && DeLInstallation(lue, e.repertoire))
             continue;
-        const std::optional<unsigned> port = installation ? PortDeLInstallation(e.plateforme, lue.racine) : std::nullopt;
+        const std::optional<unsigned> port = lue.genre == CommandeService::Genre::Installation
+                                                 ? PortDeLInstallation(e.plateforme, lue.racine)
+                                                 : std::nullopt;
         const std::string instance = service.nom.substr(prefixe);
         e.suivi.Ajouter(std::string(e.repertoire.empty() ? "  -- Serveur" : "  -- Autre serveur") +
                         " Firebird : l'instance " + instance +

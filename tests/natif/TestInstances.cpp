@@ -159,6 +159,8 @@ TEST(Instances, LesServeursDeLaMachineSontDits)
              p.textes["C:\\FB4\\firebird.conf"] = "RemoteServiceName = fb_nulle_part\n";
              p.servicesInstalles.push_back({"FirebirdServerCasse", "\"C:\\FB6\\firebird.exe -s Casse"});
              p.servicesInstalles.push_back({"FirebirdServer", "\"C:\\FB7\\firebird.exe\""});
+             // The registry's installation's own, though its program is no server.
+             p.servicesInstalles.push_back({"FirebirdServerEssai", "\"C:\\FB3\\bin\\relais.exe\" -s Essai"});
          },
          {Pris, Autre,
           "  -- Autre serveur Firebird : l'instance Mon serveur, port 3050 ; pour la prendre : /instance \"Mon serveur\"",

@@ -82,8 +82,9 @@ HWND AttendreBoiteDeMessage(DWORD processId)
     return boite;
 }
 
-ProgrammeLance::ProgrammeLance(const std::filesystem::path& exe)
-    : processus_(L"\"" + (exe.empty() ? RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe" : exe).wstring() + L"\"")
+ProgrammeLance::ProgrammeLance(const std::filesystem::path& exe, const std::wstring& arguments)
+    : processus_(L"\"" + (exe.empty() ? RepertoireDesTests().parent_path().parent_path() / L"CreationTALV.exe" : exe).wstring() +
+                 L"\"" + (arguments.empty() ? L"" : L" " + arguments))
 {
     if (!processus_.Demarre())
         throw std::runtime_error("CreationTALV.exe ne démarre pas : " + processus_.Erreur());

@@ -12,8 +12,8 @@
 // CreationTALV.exe started for a test, its main window found; ended at the end if still running.
 class ProgrammeLance {
 public:
-    // The build's CreationTALV.exe, or this copy of it.
-    explicit ProgrammeLance(const std::filesystem::path& exe = {});
+    // The build's CreationTALV.exe, or this copy of it, with these arguments.
+    explicit ProgrammeLance(const std::filesystem::path& exe = {}, const std::wstring& arguments = {});
     ~ProgrammeLance();
     ProgrammeLance(const ProgrammeLance&) = delete;
     ProgrammeLance& operator=(const ProgrammeLance&) = delete;

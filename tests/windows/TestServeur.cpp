@@ -50,16 +50,16 @@ DWORD Etat(SC_HANDLE service)
     return QueryServiceStatus(service, &etat) ? etat.dwCurrentState : 0;
 }
 
-// Stops the tests' service, if there is one, and removes it.
-void Supprimer()
+// Stops a service of the tests, if there is one, and removes it.
+void Supprimer(const wchar_t* nom = NomService)
 {
     const PoigneeService gestionnaire(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-    const PoigneeService service(OpenServiceW(gestionnaire.h, NomService, SERVICE_ALL_ACCESS));
+    const PoigneeService service(OpenServiceW(gestionnaire.h, nom, SERVICE_ALL_ACCESS));
     if (!service.h)
         return;
     SERVICE_STATUS etat{};
     ControlService(service.h, SERVICE_CONTROL_STOP, &etat);
-    Annoncer("l'arrêt du service " + Nom);
+    Annoncer("l'arrêt du service " + Utf8(nom));
     AttendreQue([&] { return Etat(service.h) == SERVICE_STOPPED || Etat(service.h) == SERVICE_START_PENDING; }, 20s);
     // One still starting takes no stop: its process is ended, or the next test could not make
     // the service again (marked for deletion while it runs).
@@ -332,4 +332,123 @@ TEST(RacineDesOutils, UnFirebirdDeLaMachineNeDetourneAucunOutil)
     ASSERT_EQ(lancements.size(), 2u);
     for (const LancementVu& l : lancements)
         EXPECT_EQ(l.firebird, repertoire);
+}
+
+namespace {
+
+const wchar_t NomSeconde[] = L"FirebirdServerEssaiTALVSeconde";
+
+// Two servers: the registry's, whose service runs a program of its own folder, and the instance
+// EssaiTALVSeconde, known only as a Windows service, its firebird.exe in another folder whose
+// name has blanks, on the stand-in server's port.
+class Instances : public Serveur {
+protected:
+    void SetUp() override
+    {
+        Supprimer(NomSeconde);
+        // Laid out first: the registry is left naming the other one.
+        seconde = Utf8(autre.dossier.chemin().wstring());
+        autre.Preparer("security3.fdb", "gsec.exe");
+        fs::copy_file(RepertoireDesTests() / "service-factice.exe", autre.dossier.chemin() / "firebird.exe");
+        Serveur::SetUp();
+        Installer(L"sourd", false);
+        const PoigneeService gestionnaire(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
+        const std::wstring commande = L"\"" + (autre.dossier.chemin() / L"firebird.exe").wstring() + L"\" -s EssaiTALVSeconde";
+        const PoigneeService service(CreateServiceW(gestionnaire.h, NomSeconde, NomSeconde, SERVICE_ALL_ACCESS,
+                                                    SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START,
+                                                    SERVICE_ERROR_NORMAL, commande.c_str(), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr));
+        ASSERT_NE(service.h, nullptr) << "CreateService : " << GetLastError();
+    }
+    void TearDown() override
+    {
+        Supprimer(NomSeconde);
+        Serveur::TearDown();
+    }
+
+    InstallationFactice autre;
+    std::string seconde;
+};
+
+// The installation's stage, from the line after it to the next stage, or to the run's end.
+std::vector<std::string> EtapeInstallation(const std::vector<std::string>& lignes)
+{
+    auto debut = std::find(lignes.begin(), lignes.end(), "Détermination du répertoire d'installation de Firebird");
+    if (debut == lignes.end())
+        return lignes;
+    const auto fin = std::find(debut, lignes.end(), "Détermination de la version du fichier sécurité");
+    return std::vector<std::string>(debut + 1, fin);
+}
+
+const std::string LigneSeconde =
+    " Firebird : l'instance EssaiTALVSeconde, port 3059 ; pour la prendre : /instance EssaiTALVSeconde";
+const std::string Interrompue1001 = "Vérification interrompue : aucune installation de Firebird trouvée (code 1001)";
+
+}  // namespace
+
+// Services registered in Wine's service manager: without /instance the registry's server is
+// taken and the other named; /instance takes the other, its name matched ignoring case; with no
+// registry entry, or an unknown name, nothing runs and the servers there are are listed.
+TEST_F(Instances, LesServeursDeLaMachine)
+{
+    struct Cas {
+        const char* nom;
+        std::wstring arguments;
+        bool sansRegistre;
+        std::vector<std::string> lignes;
+        size_t verificationsSeconde;  // the checks made there by this run
+    };
+    const std::vector<Cas> cas = {
+        {"le registre", L"/verifier", false,
+         {"  -- Firebird est installé dans : " + repertoire, "  -- Autre serveur" + LigneSeconde}, 0},
+        {"l'instance", L"/verifier /instance essaitalvseconde", false,
+         {"  -- Firebird est installé dans : " + seconde,
+          "  -- C'est l'installation du service FirebirdServerEssaiTALVSeconde (/instance essaitalvseconde)"},
+         1},
+        {"sans registre", L"/verifier", true,
+         {"  -- Impossible de déterminer du répertoire d'installation de Firebird",
+          "  -- Serveur Firebird : l'instance EssaiTALV, port inconnu ; pour la prendre : /instance EssaiTALV",
+          "  -- Serveur" + LigneSeconde, Interrompue1001},
+         0},
+        {"un nom inconnu", L"/verifier /instance Tierce", false,
+         {"  -- Aucun service Windows ne s'appelle FirebirdServerTierce : rien n'est lancé",
+          "  -- Serveur Firebird : l'instance EssaiTALV, port inconnu ; pour la prendre : /instance EssaiTALV",
+          "  -- Serveur" + LigneSeconde, Interrompue1001},
+         0},
+    };
+    for (const Cas& c : cas) {
+        if (c.sansRegistre)
+            EffacerCleFirebird();
+        const size_t avant = LireLancements(autre.dossier.chemin(), FichierVerifications).size();
+        const Fin fin = Executer(c.arguments);
+        EXPECT_EQ(EtapeInstallation(fin.lignes), c.lignes) << c.nom << "\n" << Texte(fin);
+        if (c.lignes.back() == Interrompue1001)
+            EXPECT_EQ(fin.code, 1001u) << c.nom;
+        // The registry's server never answers: nothing is ever launched there.
+        EXPECT_TRUE(LireLancements(Dossier(), FichierVerifications).empty()) << c.nom;
+        EXPECT_EQ(LireLancements(autre.dossier.chemin(), FichierVerifications).size() - avant, c.verificationsSeconde)
+            << c.nom;
+    }
+}
+
+// The window opened with /instance takes that server for its run.
+TEST_F(Instances, LaFenetreAvecInstancePrendCeServeur)
+{
+    ProgrammeLance p({}, L"/instance EssaiTALVSeconde");
+    p.Cliquer(IdBoutonCreer);
+    Annoncer("la fin de la configuration dans la fenêtre");
+    std::vector<std::wstring> lignes;
+    EXPECT_TRUE(AttendreQue([&] {
+        lignes = p.LignesDuSuivi();
+        return std::find(lignes.begin(), lignes.end(), L"Fin de la configuration") != lignes.end();
+    }, 60s));
+    std::wstring texte;
+    for (const std::wstring& ligne : lignes)
+        texte += ligne + L"\n";
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        L"  -- C'est l'installation du service FirebirdServerEssaiTALVSeconde (/instance EssaiTALVSeconde)"),
+              lignes.end())
+        << Utf8(texte);
+    EXPECT_EQ(AttendreLancements(autre.dossier.chemin(), 1).size(), 1u) << Utf8(texte);
+    EXPECT_TRUE(LireLancements(Dossier()).empty());
 }
