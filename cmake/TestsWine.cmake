@@ -142,4 +142,6 @@ foreach(arch IN LISTS ARCHITECTURES)
     # The deployment recipes through Wine's cmd.exe, against the real 5.0 server.
     ajouter_bout_en_bout("bout_en_bout.${arch}.recettes" ${DELAI_CAS} recettes ${arch} 5)
     ajouter_bout_en_bout("bout_en_bout.${arch}.journal_ajout_seul" ${DELAI_TEST} journal-ajout-seul ${arch})
+    # Two real servers at once: the registry's 3.0 and the 5.0 one known only by its service.
+    ajouter_bout_en_bout("bout_en_bout.${arch}.instances" 300 instances ${arch})
 endforeach()

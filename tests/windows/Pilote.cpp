@@ -1,7 +1,7 @@
 // Drives CreationTALV.exe for the screenshot and the demo:
 //   pilote CAPTURE.bmp [--saisie UTILISATEUR MOTDEPASSE] [--demarrer [--reponses]] [--capturer-demande]
-//          [--capturer-question]
-// starts the program, optionally types another identification, optionally presses the start
+//          [--capturer-question] [--arguments TEXTE]
+// starts the program (with TEXTE as its command line's arguments), optionally types another identification, optionally presses the start
 // button with a real click and waits for the run's end (its tool's verdict), rests the mouse on
 // the start button until its tooltip shows, saves the window (and tooltip) as a bitmap, prints
 // the log, then quits the program with Alt+Q.
@@ -128,6 +128,7 @@ int wmain(int argc, wchar_t** argv)
     bool remplacer = false;
     const wchar_t* utilisateur = nullptr;
     const wchar_t* motDePasse = nullptr;
+    std::wstring arguments;
     for (int i = 2; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--demarrer") {
@@ -140,6 +141,8 @@ int wmain(int argc, wchar_t** argv)
             demarrer = capturerDemande = true;
         } else if (option == L"--capturer-question") {
             demarrer = capturerQuestion = true;
+        } else if (option == L"--arguments" && i + 1 < argc) {
+            arguments = argv[++i];
         } else if (option == L"--saisie" && i + 2 < argc) {
             utilisateur = argv[++i];
             motDePasse = argv[++i];
@@ -148,7 +151,7 @@ int wmain(int argc, wchar_t** argv)
     // Made inside the try, reported on after it while it still runs.
     std::optional<ProgrammeLance> lance;
     try {
-        const ProgrammeLance& programme = lance.emplace();
+        const ProgrammeLance& programme = lance.emplace(std::filesystem::path(), arguments);
         if (utilisateur) {
             // Each step is checked before the next: a lost click must not turn into a run with
             // the wrong identification.
