@@ -114,8 +114,8 @@ TEST(Instances, LaCommandeDuServiceDonneSonInstallation)
     }
 }
 
-// /instance takes the service's installation, its name matched ignoring case: the registry is not
-// read, and the rest of the run works there.
+// /instance takes the service's installation: the registry is not read, and the rest of the run
+// works there.
 TEST(Instances, LInstanceNommeeEstPrise)
 {
     Journal journal;
@@ -123,10 +123,10 @@ TEST(Instances, LInstanceNommeeEstPrise)
     FauxSuivi suivi(journal);
     DeuxServeurs(plateforme);
     plateforme.fins = {{0, {"TALV                                0     0             "}}};
-    EXPECT_EQ(VerificationSansSurveillance(plateforme, suivi, "", "second"), 0u);
+    EXPECT_EQ(VerificationSansSurveillance(plateforme, suivi, "", "Second"), 0u);
     EXPECT_EQ(LignesDeLEtape(journal.evenements),
               (std::vector<std::string>{"> " "  -- Firebird est installé dans : C:\\FB5",
-                                        "> " "  -- C'est l'installation du service FirebirdServerSecond (/instance second)"}));
+                                        "> " "  -- C'est l'installation du service FirebirdServerSecond (/instance Second)"}));
     EXPECT_EQ(std::count(journal.evenements.begin(), journal.evenements.end(), "registre"), 0);
     EXPECT_NE(std::find(journal.evenements.begin(), journal.evenements.end(), "lister C:\\FB5 security*.fdb"),
               journal.evenements.end());
@@ -221,5 +221,35 @@ TEST(Instances, LesServeursDeLaMachineSontDits)
             EXPECT_EQ(plateforme.lances.size(), 1u) << c.nom;
             EXPECT_EQ(plateforme.lances.at(0).programme, "C:\\FB3\\gsec.exe") << c.nom;
         }
+    }
+}
+
+// Every operation takes /instance: an unknown name stops each one before anything is read or run.
+TEST(Instances, ChaqueOperationPrendLInstance)
+{
+    using Operation = unsigned long (*)(FaussePlateforme&, FauxSuivi&, const std::optional<std::string>&);
+    const std::vector<std::pair<Operation, std::string>> operations = {
+        {[](FaussePlateforme& p, FauxSuivi& s, const std::optional<std::string>& i) {
+             return ConfigurationSansSurveillance(p, s, false, "", i);
+         },
+         "Configuration"},
+        {[](FaussePlateforme& p, FauxSuivi& s, const std::optional<std::string>& i) {
+             return VerificationSansSurveillance(p, s, "", i);
+         },
+         "Vérification"},
+        {[](FaussePlateforme& p, FauxSuivi& s, const std::optional<std::string>& i) {
+             return SuppressionSansSurveillance(p, s, "", i);
+         },
+         "Suppression"},
+    };
+    for (const auto& [operation, nom] : operations) {
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        DeuxServeurs(plateforme);
+        EXPECT_EQ(operation(plateforme, suivi, "Tierce"), 1001u) << nom;
+        EXPECT_EQ(journal.evenements.back(), "> " + nom + " interrompue : aucune installation de Firebird trouvée (code 1001)");
+        EXPECT_EQ(std::count(journal.evenements.begin(), journal.evenements.end(), "registre"), 0) << nom;
+        EXPECT_TRUE(plateforme.lances.empty()) << nom;
     }
 }
