@@ -220,8 +220,10 @@ std::optional<unsigned> PlateformeWindows::PortDuService(const std::string& nom)
 
 namespace {
 
-// Every Win32 service, given to chacun with its command line (empty when it cannot be read).
-void ParcourirServices(const std::function<void(const ENUM_SERVICE_STATUS_PROCESSW&, const std::wstring&)>& chacun)
+// Every Win32 service that retenir keeps by its name, given to chacun with its command line
+// (empty when it cannot be read): only those kept have their configuration read.
+void ParcourirServices(const std::function<bool(const std::wstring&)>& retenir,
+                       const std::function<void(const ENUM_SERVICE_STATUS_PROCESSW&, const std::wstring&)>& chacun)
 {
     const Service gestionnaire(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE));
     if (!gestionnaire.get())
@@ -239,6 +241,8 @@ void ParcourirServices(const std::function<void(const ENUM_SERVICE_STATUS_PROCES
         return;
     const auto* services = reinterpret_cast<const ENUM_SERVICE_STATUS_PROCESSW*>(tampon.data());
     for (DWORD i = 0; i < nombre; ++i) {
+        if (!retenir(services[i].lpServiceName))
+            continue;
         const Service service(OpenServiceW(gestionnaire.get(), services[i].lpServiceName, SERVICE_QUERY_CONFIG));
         const std::optional<std::wstring> commande = service.get() ? Commande(service.get()) : std::nullopt;
         chacun(services[i], commande.value_or(L""));
@@ -259,10 +263,10 @@ std::vector<ServiceInstalle> Nommes(const std::string& debut, bool entier)
 {
     std::vector<ServiceInstalle> trouves;
     const std::wstring large = Utf16(debut);
-    ParcourirServices([&](const ENUM_SERVICE_STATUS_PROCESSW& service, const std::wstring& commande) {
-        if (Commence(service.lpServiceName, large, entier))
-            trouves.push_back({Utf8(service.lpServiceName), Utf8(commande)});
-    });
+    ParcourirServices([&](const std::wstring& nom) { return Commence(nom, large, entier); },
+                      [&](const ENUM_SERVICE_STATUS_PROCESSW& service, const std::wstring& commande) {
+                          trouves.push_back({Utf8(service.lpServiceName), Utf8(commande)});
+                      });
     return trouves;
 }
 
@@ -272,7 +276,8 @@ std::vector<EtatService> PlateformeWindows::ServicesDe(const std::string& repert
 {
     std::vector<EtatService> trouves;
     const std::wstring dossier = Utf16(repertoire);
-    ParcourirServices([&](const ENUM_SERVICE_STATUS_PROCESSW& service, const std::wstring& commande) {
+    const auto tous = [](const std::wstring&) { return true; };
+    ParcourirServices(tous, [&](const ENUM_SERVICE_STATUS_PROCESSW& service, const std::wstring& commande) {
         if (commande.empty() || !DansLeRepertoire(commande, dossier))
             return;
         const SERVICE_STATUS_PROCESS& etat = service.ServiceStatusProcess;

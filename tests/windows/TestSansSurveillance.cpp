@@ -422,7 +422,8 @@ TEST_F(SansSurveillance, LUsageVaDansLaSortieRedirigee)
     };
     for (const Cas& c : {Cas{L"/silent", 1000, "/silent : option inconnue\r\n\r\nSyntaxe :\r\n"},
                          Cas{L"/verifer /entree", 1000, "/verifer : option inconnue\r\n\r\nSyntaxe :\r\n"},
-                         Cas{L"/?", 0, "Syntaxe :\r\n  CreationTALV.exe\r\n"}}) {
+                         Cas{L"/instance", 1000, "/instance : le nom de l'instance manque après elle\r\n\r\nSyntaxe :\r\n"},
+                         Cas{L"/?", 0, "Syntaxe :\r\n  CreationTALV.exe [/instance NOM]\r\n"}}) {
         SCOPED_TRACE(Utf8(c.arguments));
         const Fin fin = Executer(c.arguments);
         ASSERT_TRUE(fin.finie) << "le programme attend encore";
