@@ -11,8 +11,8 @@
 inline constexpr const char* PrefixeServiceServeur = "FirebirdServer";
 
 // What a service's command line runs. Firebird 3 and later: "<root>\firebird.exe" -s NAME;
-// 1.5 to 2.5: <root>\bin\fbserver.exe (fb_inet_server.exe for Classic), quoted from 2.0 when the
-// path has a blank; the guardian's fbguard.exe beside them.
+// 1.5 to 2.5: <root>\bin\fbserver.exe (fb_inet_server.exe for Classic), quoted from 2.1 when the
+// path has a blank (1.5 and 2.0: unquoted, with a bare -s); the guardian's fbguard.exe beside them.
 struct CommandeService {
     enum class Genre { Installation, Illisible, Absent, AutreProgramme };
     Genre genre = Genre::Illisible;
