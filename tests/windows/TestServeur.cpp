@@ -149,6 +149,17 @@ protected:
     DossierTemporaire journaux{L"journaux"};
 };
 
+// The window's log once it holds the configuration's end, or as it stands at the deadline.
+std::vector<std::wstring> SuiviJusquALaFin(const ProgrammeLance& p)
+{
+    std::vector<std::wstring> lignes;
+    EXPECT_TRUE(AttendreQue([&] {
+        lignes = p.LignesDuSuivi();
+        return std::find(lignes.begin(), lignes.end(), L"Fin de la configuration") != lignes.end();
+    }, 60s)) << "la configuration n'a pas fini en 60 s";
+    return lignes;
+}
+
 const std::string Muet = "  -- Le serveur Firebird ne répond pas sur le port 3061";
 const std::string Arrete = "Vérification interrompue : le serveur Firebird ne répond pas (code 1012)";
 // A run's last lines, its outcome last.
@@ -304,11 +315,7 @@ TEST_F(Serveur, LaFenetreAttendLeServiceEnRestantUtilisable)
     EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }, 10s));
     EXPECT_EQ(p.LignesDuSuivi().back(), attente) << "la fenêtre n'attendait plus le serveur pendant le clic";
     Annoncer("la suite de la configuration");
-    std::vector<std::wstring> lignes;
-    EXPECT_TRUE(AttendreQue([&] {
-        lignes = p.LignesDuSuivi();
-        return std::find(lignes.begin(), lignes.end(), L"Fin de la configuration") != lignes.end();
-    }, 60s));
+    const std::vector<std::wstring> lignes = SuiviJusquALaFin(p);
     EXPECT_NE(std::find(lignes.begin(), lignes.end(), L"  -- Le serveur Firebird répond sur le port 3061"), lignes.end());
 }
 
@@ -437,11 +444,7 @@ TEST_F(Instances, LaFenetreAvecInstancePrendCeServeur)
     ProgrammeLance p({}, L"/instance EssaiTALVSeconde");
     p.Cliquer(IdBoutonCreer);
     Annoncer("la fin de la configuration dans la fenêtre");
-    std::vector<std::wstring> lignes;
-    EXPECT_TRUE(AttendreQue([&] {
-        lignes = p.LignesDuSuivi();
-        return std::find(lignes.begin(), lignes.end(), L"Fin de la configuration") != lignes.end();
-    }, 60s));
+    const std::vector<std::wstring> lignes = SuiviJusquALaFin(p);
     std::wstring texte;
     for (const std::wstring& ligne : lignes)
         texte += ligne + L"\n";
