@@ -9,6 +9,7 @@ add_executable(tests_natifs
     tests/natif/TestSansSurveillance.cpp
     tests/natif/TestBilan.cpp
     tests/natif/TestValeurs.cpp
+    tests/natif/TestDroits.cpp
     tests/natif/TestReglesGsec.cpp
     tests/natif/TestCycleDeVie.cpp
     tests/natif/TestClientFirebird.cpp

@@ -24,6 +24,7 @@ add_library(plateforme_windows STATIC
     provisioning/Client_win.cpp
     provisioning/Dossier_win.cpp
     provisioning/Chemin_win.cpp
+    provisioning/Droits_win.cpp
     provisioning/Serveur_win.cpp
     provisioning/Texte_win.cpp
     provisioning/SansSurveillance_win.cpp)

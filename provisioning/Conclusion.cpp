@@ -2,6 +2,7 @@
 
 #include "AnciensClients.h"
 #include "DossierClient.h"
+#include "Droits.h"
 #include "Entree.h"
 #include "Execution.h"
 #include "Options.h"
@@ -33,6 +34,8 @@ std::string Raison(unsigned long code)
     case CodeAnciensClientsSansCompte:
         return "pas d'utilisateur TALV pour les clients antérieurs à Firebird 3";
     case CodeServeurInjoignable: return "le serveur Firebird ne répond pas";
+    case CodeCodeModifiable: return "d'autres que les administrateurs peuvent modifier l'installation";
+    case CodeEcouteurEtranger: return "un autre programme écoute sur le port du serveur";
     case CodeBaseExempleAbsente: return "la base d'exemple employee de Firebird est absente";
     case CodeDossierClientModifie: return "le dossier client contient ce que le programme n'y a pas écrit";
     default: return "la commande a échoué";

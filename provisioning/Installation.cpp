@@ -19,6 +19,14 @@ std::string JoindreChemin(const std::string& repertoire, const std::string& suit
     return repertoire + '\\' + suite;
 }
 
+bool DansLeDossier(const std::string& chemin, const std::string& dossier)
+{
+    std::string debut = Minuscules(dossier);
+    while (!debut.empty() && debut.back() == '\\')
+        debut.pop_back();
+    return !debut.empty() && Minuscules(chemin).rfind(debut + '\\', 0) == 0;
+}
+
 namespace {
 
 // A value that names nothing: absent, or empty (what an uninstalled server may leave).

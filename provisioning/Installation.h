@@ -10,6 +10,9 @@ std::string Minuscules(std::string texte);
 // Joins with exactly one backslash, added only when the directory lacks a trailing one.
 std::string JoindreChemin(const std::string& repertoire, const std::string& suite);
 
+// The path lies below that folder (case and a trailing backslash ignored).
+bool DansLeDossier(const std::string& chemin, const std::string& dossier);
+
 // The server's installation directory, empty when there is none.
 // Throws ErreurConfiguration when the value holds data of a non-string type.
 std::string LireRepertoireFirebird(Plateforme& plateforme);

@@ -29,18 +29,20 @@ bool Absolu(const std::string& chemin)
            chemin.rfind("\\\\", 0) == 0;
 }
 
-// The unquoted program: each run of words in turn, as CreateProcess tries them.
-std::optional<std::string> ProgrammeSansGuillemets(const std::string& commande,
-                                                   const std::function<bool(const std::string&)>& existe)
+// The unquoted line's programs: each run of words in turn, as CreateProcess tries them, and every
+// one that names a file.
+std::vector<std::string> ProgrammesSansGuillemets(const std::string& commande,
+                                                  const std::function<bool(const std::string&)>& existe)
 {
+    std::vector<std::string> trouves;
     for (size_t fin = commande.find(' '); ; fin = commande.find(' ', fin + 1)) {
         const std::string essai = commande.substr(0, fin);
         if (existe(essai))
-            return essai;
-        if (NomDeFichier(essai).find('.') == std::string::npos && existe(essai + ".exe"))
-            return essai + ".exe";
+            trouves.push_back(essai);
+        else if (NomDeFichier(essai).find('.') == std::string::npos && existe(essai + ".exe"))
+            trouves.push_back(essai + ".exe");
         if (fin == std::string::npos)
-            return std::nullopt;
+            return trouves;
     }
 }
 
@@ -54,10 +56,9 @@ std::string SansBarreFinale(std::string chemin)
 // The service is the installation's own: it names that installation, or its program lies there.
 bool DeLInstallation(const CommandeService& lue, const std::string& repertoire)
 {
-    const std::string dossier = SansBarreFinale(repertoire);
     if (lue.genre == CommandeService::Genre::Installation)
-        return SansBarreFinale(lue.racine) == dossier;
-    return Minuscules(lue.programme).rfind(dossier + '\\', 0) == 0;
+        return SansBarreFinale(lue.racine) == SansBarreFinale(repertoire);
+    return DansLeDossier(lue.programme, repertoire);
 }
 
 // The name as the operator types it after /instance.
@@ -115,14 +116,21 @@ CommandeService LireCommandeService(const std::string& commande, const std::func
             return lue;
         }
     } else {
-        const std::optional<std::string> programme = ProgrammeSansGuillemets(commande.substr(debut), existe);
-        if (!programme) {
+        const std::vector<std::string> programmes = ProgrammesSansGuillemets(commande.substr(debut), existe);
+        if (programmes.empty()) {
             lue.genre = Absolu(commande.substr(debut)) ? CommandeService::Genre::Absent : CommandeService::Genre::Illisible;
             return lue;
         }
-        lue.programme = *programme;
+        lue.programme = programmes.front();
         if (!Absolu(lue.programme))
             return lue;
+        // Windows runs the shortest; a longer one there too is the one meant, and the shorter one
+        // may have been planted (D:\Firebird.exe before D:\Firebird 2.0\bin\fbserver.exe).
+        if (programmes.size() > 1) {
+            lue.genre = CommandeService::Genre::Ambigu;
+            lue.autre = programmes[1];
+            return lue;
+        }
     }
     const std::string nom = Minuscules(NomDeFichier(lue.programme));
     if (nom != "firebird.exe" && nom != "fbserver.exe" && nom != "fb_inet_server.exe" && nom != "fbguard.exe") {
@@ -158,6 +166,12 @@ std::optional<unsigned long> RepertoireDeLInstance(Execution& e, const std::stri
         return CodePasDInstallation;
     case CommandeService::Genre::AutreProgramme:
         e.suivi.Ajouter("  -- Le service " + service->nom + " ne lance pas un serveur Firebird : " + lue.programme);
+        return CodePasDInstallation;
+    case CommandeService::Genre::Ambigu:
+        e.suivi.Ajouter("  -- La commande du service " + service->nom +
+                        ", sans guillemets, nomme deux programmes : rien n'est lancé");
+        e.suivi.Ajouter("  -- Windows lance : " + lue.programme);
+        e.suivi.Ajouter("  -- Et non : " + lue.autre);
         return CodePasDInstallation;
     }
     e.repertoire = lue.racine;

@@ -14,13 +14,15 @@ inline constexpr const char* PrefixeServiceServeur = "FirebirdServer";
 // 1.5 to 2.5: <root>\bin\fbserver.exe (fb_inet_server.exe for Classic), quoted from 2.1 when the
 // path has a blank (1.5 and 2.0: unquoted, with a bare -s); the guardian's fbguard.exe beside them.
 struct CommandeService {
-    enum class Genre { Installation, Illisible, Absent, AutreProgramme };
+    enum class Genre { Installation, Illisible, Absent, AutreProgramme, Ambigu };
     Genre genre = Genre::Illisible;
     std::string programme;  // its path, when one was read
+    std::string autre;      // Ambigu: a longer run of the unquoted words that names a file too
     std::string racine;     // Installation: the installation directory
 };
 // The program is found as Windows finds it: a quoted path, or, unquoted, the shortest run of its
-// words that names an existing file (".exe" added to a name without extension).
+// words that names an existing file (".exe" added to a name without extension); unquoted words
+// of which two runs name a file are ambiguous, and no installation.
 CommandeService LireCommandeService(const std::string& commande,
                                     const std::function<bool(const std::string&)>& existe);
 

@@ -86,12 +86,38 @@ struct EtatService {
     std::string nom;
     Genre genre = Genre::Arrete;
     std::optional<std::chrono::seconds> age;
+    std::optional<unsigned long> processus;  // a running one's process
+};
+
+// A program that listens on a TCP port of this machine, as the system's table of connections
+// names it.
+struct Ecouteur {
+    std::string adresse;  // as listened on: "127.0.0.1", "0.0.0.0", "::1", "::"
+    // Its process; nothing only where the system cannot name it (Wine, for a Linux program).
+    std::optional<unsigned long> processus;
+    std::string programme;  // its program's full path; empty when it cannot be read
 };
 
 // A Windows service as the service manager holds it: its name, and the command line it starts.
 struct ServiceInstalle {
     std::string nom;
     std::string commande;  // empty when it cannot be read
+};
+
+// An entry of a file's or folder's access list, as the system holds it.
+struct EntreeAcces {
+    bool autorise = true;       // an allow entry; a deny one otherwise
+    bool heritageSeul = false;  // inherit-only: for what is created below, not for the object
+    bool herite = false;        // inherited from the folder above
+    unsigned long droits = 0;   // its access mask
+    std::string sid;            // "S-1-5-18"
+};
+
+// Who owns a file or folder, and its access list.
+struct Securite {
+    std::string proprietaire;  // its SID
+    bool sansListe = false;  // no access list at all: anyone may do anything
+    std::vector<EntreeAcces> entrees;
 };
 
 // A recorded setting as read: its value, when recorded in a usable form. Inaccessible when the
@@ -150,6 +176,13 @@ public:
     // Starts the call through the library loaded, awaited by AttendreOutil; the system's message
     // when it could not start.
     virtual std::optional<std::string> Appeler(const AppelClient& appel) = 0;
+    // A file's or folder's owner and access list, the entry itself, never what a link names;
+    // nothing when they cannot be read.
+    virtual std::optional<Securite> LireSecurite(const std::string& chemin) = 0;
+    // An account's name as the log shows it, with its SID; the SID alone when it has no name.
+    virtual std::string NomDuCompte(const std::string& sid) = 0;
+    // The run has more rights than its user would have: elevated, or the system account.
+    virtual bool PlusDeDroitsQueSonUtilisateur() = 0;
     // Whether a file is there.
     virtual bool Existe(const std::string& chemin) = 0;
     // This program is a 32-bit one: on a 64-bit installation, its client library lies in WOW64.
@@ -172,6 +205,9 @@ public:
     // it returns false (the operator quit), the probe stops: nothing.
     virtual std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
                                        const std::function<bool()>& patienter) = 0;
+    // What listens on that TCP port at the addresses a connection to localhost may reach: the
+    // loopback ones and every-address ones. Nothing when the system's table cannot be read.
+    virtual std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned port) = 0;
     // The port of a service name in the system's services file; nothing when it has none.
     virtual std::optional<unsigned> PortDuService(const std::string& nom) = 0;
     // The Windows services whose program lies in that directory.

@@ -68,6 +68,9 @@ public:
     std::optional<std::string> Lancer(const Lancement& lancement) override;
     std::optional<std::string> ChargerClient(const std::string& chemin, const std::string& racine) override;
     std::optional<std::string> Appeler(const AppelClient& appel) override;
+    std::optional<Securite> LireSecurite(const std::string& chemin) override;
+    std::string NomDuCompte(const std::string& sid) override;
+    bool PlusDeDroitsQueSonUtilisateur() override;
     bool Existe(const std::string& chemin) override;
     bool Programme32Bits() override;
     void EnAnsi(const std::string& texte, std::string& cible) override;
@@ -77,6 +80,7 @@ public:
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override;
     std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
                                const std::function<bool()>& patienter) override;
+    std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned port) override;
     std::optional<unsigned> PortDuService(const std::string& nom) override;
     std::vector<EtatService> ServicesDe(const std::string& repertoire) override;
     std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) override;
@@ -84,6 +88,9 @@ public:
     void Dormir(std::chrono::milliseconds duree) override { Sleep(static_cast<DWORD>(duree.count())); }
     std::chrono::milliseconds Horloge() override { return std::chrono::milliseconds(GetTickCount64()); }
 
+    // For the tests: this run is taken for one with more rights than its user, which Wine never
+    // has.
+    void SupposerPlusDeDroits() { plusDeDroitsSuppose_ = true; }
     // The window that owns the prompts, and their caption.
     void DefinirFenetre(HWND fenetre, std::wstring titre)
     {
@@ -107,6 +114,7 @@ private:
     std::optional<FinOutil> FinAppel();
 
     Mode mode_;
+    bool plusDeDroitsSuppose_ = false;
     HWND fenetre_ = nullptr;
     std::wstring titre_;
     Handle processus_;

@@ -1,5 +1,6 @@
 #include "Recherche.h"
 
+#include "Droits.h"
 #include "Installation.h"
 #include "Instances.h"
 #include "Serveur.h"
@@ -90,6 +91,8 @@ std::optional<unsigned long> Rechercher(Execution& e)
     LireGeneration(e);
     LireReglagesServeur(e);
     e.suivi.Ajouter("Connexion au serveur Firebird");
+    if (const std::optional<unsigned long> code = VerifierCodeDeLInstallation(e))
+        return code;
     if (const std::optional<unsigned long> code = ChoisirVoie(e))
         return code;
     return JoindreServeur(e);

@@ -97,6 +97,51 @@ std::string Etat(const std::vector<EtatService>& services)
     return nom + " est suspendu : reprenez-le, puis relancez";
 }
 
+// A process of the installation's services, or a program of its folder.
+bool DeLInstallation(const Ecouteur& ecouteur, const std::vector<EtatService>& services, const std::string& repertoire)
+{
+    return std::any_of(services.begin(), services.end(),
+                       [&](const EtatService& service) { return service.processus && service.processus == ecouteur.processus; }) ||
+           (!ecouteur.programme.empty() && DansLeDossier(ecouteur.programme, repertoire));
+}
+
+// The login that follows gives whatever answers SYSDBA's password, or a proof of it: every
+// program that listens where localhost leads must be the installation's server.
+std::optional<unsigned long> VerifierEcouteurs(Execution& e, const std::string& surLePort)
+{
+    const std::vector<EtatService> services = e.plateforme.ServicesDe(e.repertoire);
+    const std::optional<std::vector<Ecouteur>> ecouteurs = e.plateforme.EcouteursDu(e.port);
+    if (!ecouteurs || ecouteurs->empty()) {
+        e.suivi.Ajouter("  -- Le programme qui écoute" + surLePort + " ne peut être identifié : rien ne lui est envoyé");
+        return CodeEcouteurEtranger;
+    }
+    bool innomme = false;
+    for (const Ecouteur& ecouteur : *ecouteurs) {
+        if (!ecouteur.processus) {
+            innomme = true;
+            continue;
+        }
+        if (DeLInstallation(ecouteur, services, e.repertoire))
+            continue;
+        e.suivi.Ajouter("  -- Un programme étranger à cette installation écoute" + surLePort + " : rien ne lui est envoyé");
+        e.suivi.Ajouter("  -- Ce programme est : " + (ecouteur.programme.empty()
+                                                          ? "le processus " + std::to_string(*ecouteur.processus)
+                                                          : ecouteur.programme));
+        e.suivi.Ajouter("  -- Arrêtez-le, démarrez le serveur Firebird de cette installation, puis relancez");
+        return CodeEcouteurEtranger;
+    }
+    if (innomme)
+        e.suivi.Ajouter("  -- Le système ne nomme pas le programme qui écoute sur ce port : il n'est pas vérifié");
+    return std::nullopt;
+}
+
+// The server answers: it is said, then what listens is checked.
+std::optional<unsigned long> Repond(Execution& e, const std::string& surLePort)
+{
+    e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
+    return VerifierEcouteurs(e, surLePort);
+}
+
 }  // namespace
 
 std::optional<unsigned> PortDuServeur(Plateforme& plateforme, const ReglagesClient& client)
@@ -149,10 +194,8 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
     const std::optional<bool> repond = Sonder(e, *port, DelaiSonde);
     if (!repond)
         return Abandon(e);
-    if (*repond) {
-        e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
-        return std::nullopt;
-    }
+    if (*repond)
+        return Repond(e, surLePort);
     std::vector<EtatService> services = e.plateforme.ServicesDe(e.repertoire);
     if (const Demarrage demarrage = DemarrageEnCours(services); demarrage.service) {
         const bool enDemarrage = demarrage.service->genre == EtatService::Genre::EnDemarrage;
@@ -170,10 +213,8 @@ std::optional<unsigned long> JoindreServeur(Execution& e)
                                                                        DerniereSonde, DelaiSonde));
             if (!maintenant)
                 return Abandon(e);
-            if (*maintenant) {
-                e.suivi.Ajouter("  -- Le serveur Firebird répond" + surLePort);
-                return std::nullopt;
-            }
+            if (*maintenant)
+                return Repond(e, surLePort);
         }
         services = e.plateforme.ServicesDe(e.repertoire);
     }

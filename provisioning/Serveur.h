@@ -10,6 +10,8 @@
 
 // Nothing answers on the installation's port: a deployment tool may retry later.
 inline constexpr unsigned long CodeServeurInjoignable = 1012;
+// Something other than the installation's server listens on its port: nothing was sent to it.
+inline constexpr unsigned long CodeEcouteurEtranger = 1015;
 
 // The port the installation's clients use: RemoteServicePort, else RemoteServiceName through the
 // system's services file, else 3050 for Firebird's own service name; nothing when the name is
@@ -23,6 +25,7 @@ AccesFichiers AccesFichiersDe(Plateforme& plateforme);
 std::string LignesReglagesClient(const ReglagesClient& client);
 
 // Before any tool: the server answers on the installation's port; a starting service is awaited,
-// a minute at most since it started. Nothing when it answers; otherwise 1012, the log saying what
-// the service is doing (nothing more said when the operator quit meanwhile).
+// a minute at most since it started; what listens there is the installation's server. Nothing
+// when it answers; otherwise 1012, the log saying what the service is doing (nothing more said
+// when the operator quit meanwhile), or 1015 when another program listens there.
 std::optional<unsigned long> JoindreServeur(Execution& e);

@@ -1,6 +1,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <mstcpip.h>
+#include <iphlpapi.h>
 
 #include "Plateforme_win.h"
 
@@ -209,6 +210,87 @@ std::optional<bool> PlateformeWindows::Ecoute(unsigned port, std::chrono::millis
     return false;
 }
 
+namespace {
+
+// A process's program, as a full Win32 path; empty when it cannot be read (the System process,
+// PID 4, which owns http.sys's listeners, has none).
+std::string ProgrammeDu(DWORD processus)
+{
+    const Handle h(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processus));
+    std::wstring chemin(32768, L'\0');
+    DWORD taille = static_cast<DWORD>(chemin.size());
+    if (!h.get() || !QueryFullProcessImageNameW(h.get(), 0, chemin.data(), &taille))
+        return {};
+    chemin.resize(taille);
+    return Utf8(chemin);
+}
+
+// The system's table of one family's listening sockets, with their processes; nothing when it
+// cannot be read.
+std::optional<std::vector<unsigned char>> TableDesEcoutes(ULONG famille)
+{
+    const auto lire = FonctionSysteme<decltype(&GetExtendedTcpTable)>(L"iphlpapi.dll", "GetExtendedTcpTable");
+    if (!lire)
+        return std::nullopt;
+    // A socket opened between two calls makes the table grow: asked again at its new size.
+    std::vector<unsigned char> table(16 * 1024);
+    for (int essai = 0; essai < 8; ++essai) {
+        DWORD taille = static_cast<DWORD>(table.size());
+        const DWORD r = lire(table.data(), &taille, FALSE, famille, TCP_TABLE_OWNER_PID_LISTENER, 0);
+        if (r == NO_ERROR)
+            return table;
+        if (r != ERROR_INSUFFICIENT_BUFFER)
+            return std::nullopt;
+        table.resize(std::max<size_t>(taille, table.size()) + 4096);
+    }
+    return std::nullopt;
+}
+
+// Where a connection to localhost may arrive: the loopback address, or every address.
+bool VersLocalhost(const unsigned char* adresse, size_t taille, const unsigned char* boucle)
+{
+    return std::all_of(adresse, adresse + taille, [](unsigned char o) { return o == 0; }) ||
+           std::equal(adresse, adresse + taille, boucle);
+}
+
+Ecouteur EcouteurDe(std::string adresse, DWORD processus)
+{
+    // Wine gives no process for a Linux program's socket; on Windows, PID 0 (the idle process)
+    // owns no socket, so a 0 there is nobody's to trust.
+    if (processus == 0 && SousWine())
+        return {std::move(adresse), std::nullopt, {}};
+    return {std::move(adresse), processus, ProgrammeDu(processus)};
+}
+
+}  // namespace
+
+std::optional<std::vector<Ecouteur>> PlateformeWindows::EcouteursDu(unsigned port)
+{
+    const std::optional<std::vector<unsigned char>> v4 = TableDesEcoutes(AF_INET);
+    const std::optional<std::vector<unsigned char>> v6 = TableDesEcoutes(AF_INET6);
+    if (!v4 || !v6)
+        return std::nullopt;
+    // The table's ports are in network order in the low 16 bits.
+    const auto surLePort = [port](DWORD p) { return ((p & 0xFF) << 8 | (p >> 8 & 0xFF)) == port; };
+    std::vector<Ecouteur> ecouteurs;
+    const auto* table4 = reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(v4->data());
+    for (DWORD i = 0; i < table4->dwNumEntries; ++i) {
+        const MIB_TCPROW_OWNER_PID& ligne = table4->table[i];
+        const auto* octets = reinterpret_cast<const unsigned char*>(&ligne.dwLocalAddr);
+        static constexpr unsigned char boucle[4] = {127, 0, 0, 1};
+        if (surLePort(ligne.dwLocalPort) && VersLocalhost(octets, 4, boucle))
+            ecouteurs.push_back(EcouteurDe(octets[0] ? "127.0.0.1" : "0.0.0.0", ligne.dwOwningPid));
+    }
+    const auto* table6 = reinterpret_cast<const MIB_TCP6TABLE_OWNER_PID*>(v6->data());
+    for (DWORD i = 0; i < table6->dwNumEntries; ++i) {
+        const MIB_TCP6ROW_OWNER_PID& ligne = table6->table[i];
+        static constexpr unsigned char boucle[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        if (surLePort(ligne.dwLocalPort) && VersLocalhost(ligne.ucLocalAddr, 16, boucle))
+            ecouteurs.push_back(EcouteurDe(ligne.ucLocalAddr[15] ? "::1" : "::", ligne.dwOwningPid));
+    }
+    return ecouteurs;
+}
+
 std::optional<unsigned> PlateformeWindows::PortDuService(const std::string& nom)
 {
     const Winsock& ws = Winsock::Charge();
@@ -293,8 +375,11 @@ std::vector<EtatService> PlateformeWindows::ServicesDe(const std::string& repert
             return;
         const SERVICE_STATUS_PROCESS& etat = service.ServiceStatusProcess;
         EtatService trouve{Utf8(service.lpServiceName), Genre(etat.dwCurrentState), std::nullopt};
-        if (trouve.genre == EtatService::Genre::Demarre && etat.dwProcessId)
+        // Its process is valid only while it runs.
+        if (trouve.genre == EtatService::Genre::Demarre && etat.dwProcessId) {
             trouve.age = Age(etat.dwProcessId);
+            trouve.processus = etat.dwProcessId;
+        }
         trouves.push_back(std::move(trouve));
     });
     return trouves;

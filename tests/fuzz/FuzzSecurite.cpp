@@ -24,6 +24,9 @@ public:
     std::optional<std::string> Lancer(const Lancement&) override { return std::nullopt; }
     std::optional<std::string> ChargerClient(const std::string&, const std::string&) override { return "aucun"; }
     std::optional<std::string> Appeler(const AppelClient&) override { return "aucun"; }
+    std::optional<Securite> LireSecurite(const std::string&) override { return std::nullopt; }
+    std::string NomDuCompte(const std::string& sid) override { return sid; }
+    bool PlusDeDroitsQueSonUtilisateur() override { return false; }
     bool Existe(const std::string&) override { return true; }
     bool Programme32Bits() override { return false; }
     void EnAnsi(const std::string& texte, std::string& cible) override { cible = texte; }
@@ -35,6 +38,7 @@ public:
     std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
     std::optional<bool> Ecoute(unsigned, std::chrono::milliseconds, const std::function<bool()>&) override { return true; }
     std::optional<unsigned> PortDuService(const std::string&) override { return std::nullopt; }
+    std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned) override { return std::nullopt; }
     std::vector<EtatService> ServicesDe(const std::string&) override { return {}; }
     std::vector<ServiceInstalle> ServicesNommes(const std::string&) override { return {}; }
     std::optional<ServiceInstalle> ServiceNomme(const std::string&) override { return std::nullopt; }

@@ -297,7 +297,39 @@ public:
         const auto trouve = servicesReseau.find(nom);
         return trouve == servicesReseau.end() ? std::nullopt : std::optional<unsigned>(trouve->second);
     }
-    std::vector<EtatService> ServicesDe(const std::string&) override { return services; }
+    std::string repertoireServices;
+    std::vector<EtatService> ServicesDe(const std::string& repertoire) override
+    {
+        repertoireServices = repertoire;
+        return services;
+    }
+    // A run with more rights than its user, and the files and folders whose owner or access list
+    // differ from the administrators' alone; read only to decide what is loaded: not journaled.
+    bool plusDeDroits = false;
+    std::map<std::string, Securite> securites;
+    std::set<std::string> securitesIllisibles;
+    bool PlusDeDroitsQueSonUtilisateur() override { return plusDeDroits; }
+    std::optional<Securite> LireSecurite(const std::string& chemin) override
+    {
+        securitesLues.push_back(chemin);
+        if (securitesIllisibles.contains(chemin))
+            return std::nullopt;
+        const auto trouve = securites.find(chemin);
+        return trouve != securites.end() ? trouve->second : Securite{"S-1-5-32-544", false, {{true, false, true, 0x1F01FF, "S-1-5-18"}}};
+    }
+    std::vector<std::string> securitesLues;
+    std::string NomDuCompte(const std::string& sid) override
+    {
+        return (sid == "S-1-5-11" ? "Utilisateurs authentifiés (" : "Compte (") + sid + ")";
+    }
+    // What listens on the ports; unset, the server of the folder whose services were last read.
+    std::optional<std::optional<std::vector<Ecouteur>>> ecouteurs;
+    std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned) override
+    {
+        if (ecouteurs)
+            return *ecouteurs;
+        return std::vector<Ecouteur>{{"::", 7, repertoireServices + "\\firebird.exe"}};
+    }
     // The machine's services by name, with their command lines; names compared ignoring case.
     std::vector<ServiceInstalle> servicesInstalles;
     std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) override

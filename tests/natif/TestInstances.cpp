@@ -43,6 +43,8 @@ void DeuxServeurs(FaussePlateforme& p)
                            {"FirebirdServerDefaultInstance", "C:\\fb3\\firebird.exe -s DefaultInstance"},
                            {"FirebirdGuardianSecond", "\"C:\\FB5\\fbguard.exe\" -s Second"},
                            {"FirebirdServerSecond", "\"C:\\FB5\\firebird.exe\" -s Second"}};
+    // No file is named after the unquoted line's words past its program.
+    p.absents = {"C:\\fb3\\firebird.exe -s", "C:\\fb3\\firebird.exe -s DefaultInstance"};
 }
 
 }  // namespace
@@ -67,6 +69,8 @@ TEST(Instances, LaCommandeDuServiceDonneSonInstallation)
         "C:\\FB5\\FIREBIRD.EXE",
         "D:\\Program.exe",
         "D:\\Program Files\\FB\\firebird.exe",
+        "D:\\Firebird.exe",
+        "D:\\Firebird 2.0\\bin\\fbserver.exe",
         "C:\\Windows\\system32\\svchost.exe",
         "\\\\serveur\\fb\\firebird.exe",
     };
@@ -93,8 +97,11 @@ TEST(Instances, LaCommandeDuServiceDonneSonInstallation)
          "C:\\Program Files\\Firebird\\Firebird_2_5\\bin\\fbserver.exe", "C:\\Program Files\\Firebird\\Firebird_2_5"},
         {"\"C:\\Program Files\\Firebird\\Firebird_2_5\\bin\\fbguard.exe\" -s Second", Genre::Installation,
          "C:\\Program Files\\Firebird\\Firebird_2_5\\bin\\fbguard.exe", "C:\\Program Files\\Firebird\\Firebird_2_5"},
-        // Unquoted, Windows runs the first run of words that names a file: here D:\Program.exe.
-        {"D:\\Program Files\\FB\\firebird.exe -s X", Genre::AutreProgramme, "D:\\Program.exe", ""},
+        // Unquoted, Windows runs the first run of words that names a file: here D:\Program.exe, or a
+        // planted D:\Firebird.exe, a server's name. Two that do: no installation.
+        {"D:\\Program Files\\FB\\firebird.exe -s X", Genre::Ambigu, "D:\\Program.exe", ""},
+        {"D:\\Firebird 2.0\\bin\\fbserver.exe -s", Genre::Ambigu, "D:\\Firebird.exe", ""},
+        {"D:\\Program Files\\Absent\\firebird.exe -s X", Genre::AutreProgramme, "D:\\Program.exe", ""},
         {"\"C:\\Windows\\system32\\svchost.exe\" -k netsvcs", Genre::AutreProgramme, "C:\\Windows\\system32\\svchost.exe",
          ""},
         {"\"C:\\Absent\\firebird.exe\" -s X", Genre::Absent, "C:\\Absent\\firebird.exe", ""},
@@ -112,6 +119,8 @@ TEST(Instances, LaCommandeDuServiceDonneSonInstallation)
         EXPECT_EQ(lue.programme, c.programme) << c.commande;
         EXPECT_EQ(lue.racine, c.racine) << c.commande;
     }
+    EXPECT_EQ(LireCommandeService("D:\\Firebird 2.0\\bin\\fbserver.exe -s", existe).autre,
+              "D:\\Firebird 2.0\\bin\\fbserver.exe");
 }
 
 // /instance takes the service's installation: the registry is not read, and the rest of the run
@@ -199,6 +208,14 @@ TEST(Instances, LesServeursDeLaMachineSontDits)
         {"un autre programme", "Second",
          [](FaussePlateforme& p) { p.servicesInstalles[3].commande = "\"C:\\Outils\\relais.exe\" -s Second"; },
          {"  -- Le service FirebirdServerSecond ne lance pas un serveur Firebird : C:\\Outils\\relais.exe"}, 1001},
+        {"deux programmes sans guillemets", "Second",
+         [](FaussePlateforme& p) {
+             p.servicesInstalles[3].commande = "D:\\Firebird 2.0\\bin\\fbserver.exe -s";
+             p.absents.insert("D:\\Firebird");
+         },
+         {"  -- La commande du service FirebirdServerSecond, sans guillemets, nomme deux programmes : rien n'est lancé",
+          "  -- Windows lance : D:\\Firebird.exe", "  -- Et non : D:\\Firebird 2.0\\bin\\fbserver.exe"},
+         1001},
     };
     for (const Cas& c : cas) {
         Journal journal;

@@ -313,3 +313,68 @@ TEST(Serveur, LAttenteTientDansSaMinuteSondesComprises)
     EXPECT_EQ(plateforme.sommes, 20u);
     EXPECT_EQ(plateforme.lancements, 0u);
 }
+
+// What answers on the port is given SYSDBA's login: each listener where localhost leads must be a
+// process of the installation's services or a program of its folder. Any other one: said, 1015,
+// nothing launched nor called.
+TEST(Serveur, SeulLeServeurDeLInstallationRecoitLaConnexion)
+{
+    const EtatService enMarche{"FirebirdServerDefaultInstance", Genre::Demarre, 3600s, 500};
+    const EtatService arrete{"FirebirdServerDefaultInstance", Genre::Arrete, {}, {}};
+    const Ecouteur sien{"::", 500, "C:\\Ailleurs\\firebird.exe"};
+    const Ecouteur dansLeDossier{"0.0.0.0", 600, "c:\\fb5\\bin\\fbserver.exe"};
+    const Ecouteur piege{"127.0.0.1", 900, "C:\\Users\\u\\piege.exe"};
+    const std::string Etranger = ">   -- Un programme étranger à cette installation écoute sur le port 3050 : rien ne lui est envoyé";
+    const std::string Arretez = ">   -- Arrêtez-le, démarrez le serveur Firebird de cette installation, puis relancez";
+    const std::string Refus = "> Vérification interrompue : un autre programme écoute sur le port du serveur (code 1015)";
+    const std::string Inconnu =
+        ">   -- Le programme qui écoute sur le port 3050 ne peut être identifié : rien ne lui est envoyé";
+    struct Cas {
+        const char* nom;
+        std::vector<EtatService> services;
+        std::optional<std::vector<Ecouteur>> ecouteurs;
+        unsigned long code;
+        std::vector<std::string> lignes;  // after "répond", up to the first step
+    };
+    const std::vector<Cas> cas = {
+        {"processus_du_service", {enMarche}, std::vector<Ecouteur>{sien}, 0, {}},
+        {"programme_du_dossier", {}, std::vector<Ecouteur>{dansLeDossier}, 0, {}},
+        {"un_etranger_parmi_eux", {enMarche}, std::vector<Ecouteur>{sien, piege}, 1015,
+         {Etranger, ">   -- Ce programme est : C:\\Users\\u\\piege.exe", Arretez, Refus}},
+        // A stopped service's process is nobody's: its number may be another program's now.
+        {"service_arrete", {arrete}, std::vector<Ecouteur>{{"::", 500, ""}}, 1015,
+         {Etranger, ">   -- Ce programme est : le processus 500", Arretez, Refus}},
+        {"dossier_au_nom_voisin", {}, std::vector<Ecouteur>{{"::1", 700, "C:\\FB5-copie\\firebird.exe"}}, 1015,
+         {Etranger, ">   -- Ce programme est : C:\\FB5-copie\\firebird.exe", Arretez, Refus}},
+        {"innomme", {}, std::vector<Ecouteur>{{"::", std::nullopt, ""}}, 0,
+         {">   -- Le système ne nomme pas le programme qui écoute sur ce port : il n'est pas vérifié"}},
+        {"innomme_et_etranger", {}, std::vector<Ecouteur>{{"::", std::nullopt, ""}, piege}, 1015,
+         {Etranger, ">   -- Ce programme est : C:\\Users\\u\\piege.exe", Arretez, Refus}},
+        {"table_illisible", {enMarche}, std::nullopt, 1015, {Inconnu, Refus}},
+        {"table_vide", {enMarche}, std::vector<Ecouteur>{}, 1015, {Inconnu, Refus}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Journal journal;
+        FaussePlateforme plateforme(journal);
+        FauxSuivi suivi(journal);
+        Installation(plateforme);
+        plateforme.services = c.services;
+        plateforme.ecouteurs = c.ecouteurs;
+        plateforme.fins = {{0, {"TALV 0 0"}}};
+        EXPECT_EQ(VerificationSansSurveillance(plateforme, suivi), c.code);
+        std::vector<std::string> apres = ApresLaRecherche(journal.evenements);
+        ASSERT_FALSE(apres.empty());
+        EXPECT_EQ(apres.front(), ">   -- Le serveur Firebird répond sur le port 3050");
+        const auto etape = std::find_if(apres.begin(), apres.end(), [](const std::string& e) {
+            return e.rfind("> V", 0) == 0 || e.rfind("lancer ", 0) == 0;
+        });
+        if (c.code == 0) {
+            EXPECT_EQ(std::vector<std::string>(apres.begin() + 1, etape), c.lignes);
+            EXPECT_EQ(plateforme.lancements, 1u);
+        } else {
+            EXPECT_EQ(std::vector<std::string>(apres.begin() + 1, apres.end()), c.lignes);
+            EXPECT_EQ(plateforme.lancements, 0u);
+        }
+    }
+}

@@ -107,6 +107,10 @@ public:
         return reel_.Ecoute(port, delai, patienter);
     }
     std::optional<unsigned> PortDuService(const std::string& nom) override { return reel_.PortDuService(nom); }
+    std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned port) override { return reel_.EcouteursDu(port); }
+    std::optional<Securite> LireSecurite(const std::string& chemin) override { return reel_.LireSecurite(chemin); }
+    std::string NomDuCompte(const std::string& sid) override { return reel_.NomDuCompte(sid); }
+    bool PlusDeDroitsQueSonUtilisateur() override { return reel_.PlusDeDroitsQueSonUtilisateur(); }
     std::vector<EtatService> ServicesDe(const std::string& repertoire) override { return reel_.ServicesDe(repertoire); }
     std::vector<ServiceInstalle> ServicesNommes(const std::string& debut) override { return reel_.ServicesNommes(debut); }
     std::optional<ServiceInstalle> ServiceNomme(const std::string& nom) override { return reel_.ServiceNomme(nom); }

@@ -104,6 +104,11 @@ inline const std::vector<std::string> LignesClientsAdmisParDefaut = {
     "  -- Le serveur n'admet que les clients de Firebird 3 et plus"};
 // What a run logs under "Connexion au serveur Firebird" on a layout of the tests' own, which holds
 // no client library: the tools do the steps (on Firebird 1.5, whatever it holds).
+// Wine does not name the program behind a listening socket: every run there says so after the
+// server answered.
+inline const std::string LigneEcouteurInnomme =
+    "  -- Le système ne nomme pas le programme qui écoute sur ce port : il n'est pas vérifié";
+
 inline std::vector<std::string> LignesVoieOutils(const std::string& repertoire, const std::string& fichier)
 {
     if (fichier == "security.fdb")

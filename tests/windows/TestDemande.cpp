@@ -104,6 +104,7 @@ protected:
                 Utf16(LignesVoieOutils(repertoire, "security2.fdb")[0]),
                 Utf16(LignesVoieOutils(repertoire, "security2.fdb")[1]),
                 L"  -- Le serveur Firebird répond sur le port 3059",
+                Utf16(LigneEcouteurInnomme),
                 L"Exécution de la commande de création de l'utilisateur TALV"};
     }
     static void ExpectDemande(const Demande& demande, const std::wstring& message, const std::wstring& utilisateur)
@@ -197,8 +198,8 @@ TEST_F(Demandes, AvecUneIdentificationSaisieSeulLeCompteEstDemande)
     ExpectDemande(compte, MessageCompte, L"TALV");
     Repondre(compte, L"ABCDEFG");
     const std::vector<std::wstring> lignes = AttendreFin(p, Terminee);
-    ASSERT_EQ(lignes.size(), 16u);
-    EXPECT_EQ(lignes[14], SeConnecte);
+    ASSERT_EQ(lignes.size(), 17u);
+    EXPECT_EQ(lignes[15], SeConnecte);
     const auto lancements = AttendreLancements(Bin(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     EXPECT_EQ(lancements[0].shell, (std::vector<std::string>{"-DATABASE", "localhost:" + repertoire + "\\security2.fdb",
@@ -224,8 +225,8 @@ TEST_F(Demandes, LeRemplacementReprendLesMotsDePasseSaisis)
     ASSERT_NE(question.boite, nullptr);
     RepondreQuestion(question, true);
     const std::vector<std::wstring> lignes = AttendreFin(p, Terminee);
-    ASSERT_EQ(lignes.size(), 21u);
-    EXPECT_EQ(lignes[19], SeConnecte);
+    ASSERT_EQ(lignes.size(), 22u);
+    EXPECT_EQ(lignes[20], SeConnecte);
     EXPECT_EQ(FenetreDuProcessus(p.ProcessId(), L"#32770"), nullptr) << "une seconde demande";
     const auto lancements = AttendreLancements(Bin(), 2);
     ASSERT_EQ(lancements.size(), 2u);

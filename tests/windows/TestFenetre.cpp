@@ -160,6 +160,7 @@ TEST(Fenetre, UneRunDansLeSuiviAvecLIdentificationChoisieALEcran)
         L"  -- Bibliothèque cliente : " + rep + L"\\bin\\fbclient.dll",
         L"  -- Elle est absente : gsec.exe et isql.exe font les étapes",
         L"  -- Le serveur Firebird répond sur le port 3059",
+        Utf16(LigneEcouteurInnomme),
         L"Exécution de la commande de création de l'utilisateur TALV",
         L"  -- Commande exécutée",
         L"Fin de la configuration",
@@ -241,7 +242,7 @@ TEST(Fenetre, BoiteDErreurPuisNouvelleRun)
     InstallationFactice installation;
     installation.Preparer("security3.fdb", "gsec.exe");
     p.Cliquer(IdBoutonCreer);
-    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 14u + LignesClientsAdmisParDefaut.size() + LignesVoieOutils("", "security3.fdb").size());
+    EXPECT_EQ(AttendreDerniereLigne(p, Cree).size(), 15u + LignesClientsAdmisParDefaut.size() + LignesVoieOutils("", "security3.fdb").size());
 }
 
 TEST(Fenetre, AltQDepuisLeSuiviTermineLeProgramme)

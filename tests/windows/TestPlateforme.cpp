@@ -1,5 +1,8 @@
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -165,6 +168,7 @@ TEST_F(Installation, RouteCompleteDisposition25)
         LignesVoieOutils(rep, "security2.fdb")[0],
         LignesVoieOutils(rep, "security2.fdb")[1],
         "  -- Le serveur Firebird répond sur le port 3059",
+        LigneEcouteurInnomme,
         "Exécution de la commande de création de l'utilisateur TALV",
         "  -- Commande exécutée",
         "Fin de la configuration"};
@@ -184,13 +188,13 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     PlateformeWindows plateforme;
     SuiviMemoire suivi;
     DemarrerJusquAuLancement(plateforme, false, "x\" -add Y", "mot de passe\\", suivi);
-    ASSERT_EQ(suivi.lignes.size(), 13u);
+    ASSERT_EQ(suivi.lignes.size(), 14u);
     EXPECT_EQ(suivi.lignes[3], "  -- Le fichier sécurité est : security3.fdb");
     EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 4, suivi.lignes.begin() + 6), LignesClientsAdmisParDefaut);
     EXPECT_EQ(suivi.lignes[6], "Connexion au serveur Firebird");
     EXPECT_EQ(std::vector<std::string>(suivi.lignes.begin() + 7, suivi.lignes.begin() + 9),
               LignesVoieOutils(rep, "security3.fdb"));
-    EXPECT_EQ(suivi.lignes[11], "  -- Commande exécutée");
+    EXPECT_EQ(suivi.lignes[12], "  -- Commande exécutée");
     const auto lancements = AttendreLancements(dossier(), 1);
     ASSERT_EQ(lancements.size(), 1u);
     const std::vector<std::string> attendu = {"-DATABASE", "localhost:" + rep + "\\security3.fdb", "-user",
@@ -198,6 +202,67 @@ TEST_F(Installation, RouteCompleteDisposition3AvecIdentificationSaisie)
     EXPECT_EQ(lancements[0].shell, attendu);
     EXPECT_EQ(lancements[0].crt, attendu);
     EXPECT_EQ(lancements[0].iscPassword, "mot de passe\\");
+}
+
+namespace {
+
+// The installation, each of its folders and files, owned by the administrators and given to the
+// system and the administrators alone, nothing inherited; with Authenticated Users' right to
+// modify on its root, and so below it, when asked (what a zip kit unpacked under C:\ inherits).
+void DonnerAuxAdministrateurs(const std::filesystem::path& racine, bool authentifiesModifient)
+{
+    const auto appliquer = [](const std::filesystem::path& chemin, const wchar_t* sddl) {
+        PSECURITY_DESCRIPTOR descripteur = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descripteur, nullptr));
+        BOOL present = FALSE, defaut = FALSE;
+        PACL liste = nullptr;
+        PSID proprietaire = nullptr;
+        GetSecurityDescriptorDacl(descripteur, &present, &liste, &defaut);
+        GetSecurityDescriptorOwner(descripteur, &proprietaire, &defaut);
+        EXPECT_EQ(SetNamedSecurityInfoW(const_cast<wchar_t*>(chemin.c_str()), SE_FILE_OBJECT,
+                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
+                                            PROTECTED_DACL_SECURITY_INFORMATION,
+                                        proprietaire, nullptr, liste, nullptr),
+                  static_cast<DWORD>(ERROR_SUCCESS))
+            << Utf8(chemin.wstring());
+        LocalFree(descripteur);
+    };
+    const wchar_t* protege = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+    for (const auto& entree : std::filesystem::recursive_directory_iterator(racine))
+        appliquer(entree.path(), protege);
+    appliquer(racine, authentifiesModifient ? L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;AU)" : protege);
+}
+
+}  // namespace
+
+// A run with more rights than its user (Wine has none: the platform is told so) loads and starts
+// nothing from an installation that Authenticated Users may modify, as the system's own access
+// lists say; the same installation given to the administrators alone is used.
+TEST_F(Installation, UnRunEleveNeLanceRienDUneInstallationModifiable)
+{
+    const std::string rep = installation.Preparer("security2.fdb", "bin\\gsec.exe");
+    for (const bool modifiable : {true, false}) {
+        SCOPED_TRACE(modifiable ? "modifiable" : "protégée");
+        DonnerAuxAdministrateurs(dossier(), modifiable);
+        PlateformeWindows plateforme;
+        plateforme.SupposerPlusDeDroits();
+        SuiviMemoire suivi;
+        const unsigned long code = DemarrerJusquAuLancement(plateforme, true, "ignoré", "ignoré", suivi);
+        if (modifiable) {
+            EXPECT_EQ(code, 1016u);
+            const auto connexion = std::find(suivi.lignes.begin(), suivi.lignes.end(), "Connexion au serveur Firebird");
+            ASSERT_NE(connexion, suivi.lignes.end());
+            ASSERT_GE(suivi.lignes.end() - connexion, 3);
+            EXPECT_NE(connexion[1].find("(S-1-5-11) peut modifier ce code : rien n'est chargé ni lancé"),
+                      std::string::npos)
+                << connexion[1];
+            EXPECT_EQ(connexion[2], "  -- " + rep);
+            EXPECT_TRUE(LireLancements(dossier() / "bin").empty());
+        } else {
+            EXPECT_EQ(code, 0u);
+            EXPECT_EQ(AttendreLancements(dossier() / "bin", 1).size(), 1u);
+        }
+    }
 }
 
 TEST_F(Installation, OutilAbsentDonneLaLigneDEchec)

@@ -74,6 +74,7 @@ protected:
         for (const std::string& ligne : LignesVoieOutils(Utf8(repertoire), "security2.fdb"))
             lignes.push_back(Utf16(ligne));
         lignes.insert(lignes.end(), {L"  -- Le serveur Firebird répond sur le port 3059",
+                                     Utf16(LigneEcouteurInnomme),
                                      L"Exécution de la commande de création de l'utilisateur TALV",
                                      L"  -- Commande exécutée", L"Fin de la configuration"});
         return lignes;
@@ -465,6 +466,7 @@ protected:
                                             L"  -- Le fichier sécurité est : " + Utf16(GetParam().fichier),
                                             L"Connexion au serveur Firebird",
                                             L"  -- Le serveur Firebird répond sur le port 3059",
+                                            Utf16(LigneEcouteurInnomme),
                                             L"Exécution de la commande de création de l'utilisateur TALV",
                                             L"  -- Commande exécutée",
                                             L"Fin de la configuration",

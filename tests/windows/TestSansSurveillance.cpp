@@ -138,6 +138,7 @@ protected:
         lignes.insert(lignes.end(), voie.begin(), voie.end());
         lignes.insert(lignes.end(), {
                 "  -- Le serveur Firebird répond sur le port 3059",
+                LigneEcouteurInnomme,
                 "Exécution de la commande de création de l'utilisateur TALV",
                 "  -- Commande exécutée",
                 "Fin de la configuration",
@@ -491,6 +492,7 @@ protected:
                                            "  -- Le fichier sécurité est : " + std::string(GetParam().fichier),
                                            "Connexion au serveur Firebird",
                                            "  -- Le serveur Firebird répond sur le port 3059",
+                                           LigneEcouteurInnomme,
                                            "Exécution de la commande de création de l'utilisateur TALV",
                                            "  -- Commande exécutée",
                                            "Fin de la configuration",

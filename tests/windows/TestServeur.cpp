@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include "Identifiants.h"
+#include "Generations.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
+#include "Plateforme_win.h"
 #include "Texte_win.h"
 #include "Unix.h"
 
@@ -226,11 +228,35 @@ TEST_F(Serveur, UnServiceQuiDemarreEstAttenduPuisLaRunContinue)
     const std::vector<std::string> attendues = {
         "  -- Le serveur Firebird ne répond pas encore sur le port 3061",
         "  -- Le service FirebirdServerEssaiTALV démarre : attente de 60 s au plus",
-        "  -- Le serveur Firebird répond sur le port 3061"};
+        "  -- Le serveur Firebird répond sur le port 3061", LigneEcouteurInnomme};
     const auto debut = std::find(fin.lignes.begin(), fin.lignes.end(), attendues[0]);
     ASSERT_NE(debut, fin.lignes.end()) << Texte(fin);
-    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 3, fin.lignes.end())), attendues) << Texte(fin);
+    EXPECT_EQ(std::vector<std::string>(debut, std::min(debut + 4, fin.lignes.end())), attendues) << Texte(fin);
     EXPECT_EQ(LireLancements(Dossier()).size(), 1u);
+}
+
+// The system's table of listening sockets, read at the port asked only, and the running service's
+// process, with which the run matches the listener. Wine names no process for a socket (measured:
+// 0 for a Linux program's and for a Wine program's alike), which the platform says as unnamed.
+TEST_F(Serveur, LesEcoutesDuPortEtLeProcessusDuService)
+{
+    Installer(L"demarrage 0 " + std::to_wstring(PortMuet), true);
+    PlateformeWindows plateforme;
+    Annoncer("l'écoute du service sur le port 3061");
+    ASSERT_TRUE(AttendreQue([&] { return plateforme.Ecoute(PortMuet, 200ms, [] { return true; }) == true; }, 20s));
+    const std::optional<std::vector<Ecouteur>> ecouteurs = plateforme.EcouteursDu(PortMuet);
+    ASSERT_TRUE(ecouteurs.has_value());
+    ASSERT_EQ(ecouteurs->size(), 1u);
+    EXPECT_EQ(ecouteurs->front().adresse, "127.0.0.1");
+    EXPECT_FALSE(ecouteurs->front().processus.has_value());
+    const std::optional<std::vector<Ecouteur>> ailleurs = plateforme.EcouteursDu(PortMuet + 1);
+    ASSERT_TRUE(ailleurs.has_value());
+    EXPECT_TRUE(ailleurs->empty());
+    const std::vector<EtatService> services = plateforme.ServicesDe(repertoire);
+    ASSERT_EQ(services.size(), 1u);
+    EXPECT_EQ(services.front().genre, EtatService::Genre::Demarre);
+    ASSERT_TRUE(services.front().processus.has_value());
+    EXPECT_NE(*services.front().processus, 0u);
 }
 
 // A service that runs but never answers is awaited until it has run a minute, never longer.
