@@ -1,7 +1,12 @@
 #include "Chemin_win.h"
 
+#include <winternl.h>
+
+#include <cwctype>
+
 #include "Plateforme_win.h"
 #include "SansSurveillance.h"
+#include "Systeme_win.h"
 #include "Texte_win.h"
 
 std::wstring CheminLong(const std::wstring& chemin)
@@ -63,4 +68,164 @@ JournalOuvert Examiner(HANDLE h, const std::wstring& chemin)
     }
     journal.autreChemin = MeneAilleurs(h, CheminLong(chemin));
     return journal;
+}
+
+namespace {
+
+bool Commence(const std::wstring& texte, const wchar_t* debut)
+{
+    const size_t n = wcslen(debut);
+    return texte.size() >= n && CompareStringOrdinal(texte.c_str(), static_cast<int>(n), debut, static_cast<int>(n), TRUE) ==
+                                    CSTR_EQUAL;
+}
+
+bool CetteMachine(const std::wstring& hote)
+{
+    if (CompareStringOrdinal(hote.c_str(), -1, L"localhost", -1, TRUE) == CSTR_EQUAL || hote == L"127.0.0.1" ||
+        hote == L"[::1]" || hote == L"0--1.ipv6-literal.net")
+        return true;
+    for (const COMPUTER_NAME_FORMAT format : {ComputerNameNetBIOS, ComputerNameDnsHostname, ComputerNameDnsFullyQualified}) {
+        wchar_t nom[256];
+        DWORD taille = 256;
+        if (GetComputerNameExW(format, nom, &taille) && CompareStringOrdinal(hote.c_str(), -1, nom, -1, TRUE) == CSTR_EQUAL)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::wstring CheminNormal(const std::wstring& chemin)
+{
+    std::wstring complet(GetFullPathNameW(chemin.c_str(), 0, nullptr, nullptr), L'\0');
+    complet.resize(GetFullPathNameW(chemin.c_str(), static_cast<DWORD>(complet.size()), complet.data(), nullptr));
+    if (complet.empty())
+        complet = chemin;
+    if (Commence(complet, L"\\\\?\\UNC\\"))
+        complet = L"\\\\" + complet.substr(8);
+    else if ((Commence(complet, L"\\\\?\\") || Commence(complet, L"\\\\.\\")) && complet.size() >= 6 &&
+             complet[5] == L':')
+        complet = complet.substr(4);
+    // \\host\X$\rest: the drive X of this machine.
+    if (Commence(complet, L"\\\\") && !Commence(complet, L"\\\\?\\") && !Commence(complet, L"\\\\.\\")) {
+        const size_t finHote = complet.find(L'\\', 2);
+        if (finHote != std::wstring::npos && finHote + 3 <= complet.size() && std::iswalpha(complet[finHote + 1]) &&
+            complet[finHote + 2] == L'$' && (finHote + 3 == complet.size() || complet[finHote + 3] == L'\\') &&
+            CetteMachine(complet.substr(2, finHote - 2))) {
+            const std::wstring reste = finHote + 3 < complet.size() ? complet.substr(finHote + 3) : L"\\";
+            complet = std::wstring{complet[finHote + 1], L':'} + reste;
+        }
+    }
+    return complet;
+}
+
+namespace {
+
+// A file of the folder that dossier holds, opened as itself (a link is never followed) and
+// created when missing, with only that access; cree tells whether this open made it. The
+// Win32 error when it cannot.
+DWORD OuvrirDansLeDossier(HANDLE dossier, const std::wstring& nom, ACCESS_MASK acces, HANDLE& h, bool& cree)
+{
+    static const auto creer = FonctionSysteme<decltype(&NtCreateFile)>(L"ntdll.dll", "NtCreateFile");
+    static const auto erreurWin32 = FonctionSysteme<decltype(&RtlNtStatusToDosError)>(L"ntdll.dll", "RtlNtStatusToDosError");
+    if (!creer || !erreurWin32)
+        return ERROR_PROC_NOT_FOUND;
+    std::wstring copie = nom;
+    UNICODE_STRING nomNt{static_cast<USHORT>(copie.size() * sizeof(wchar_t)),
+                         static_cast<USHORT>(copie.size() * sizeof(wchar_t)), copie.data()};
+    OBJECT_ATTRIBUTES attributs;
+    InitializeObjectAttributes(&attributs, &nomNt, OBJ_CASE_INSENSITIVE, dossier, nullptr);
+    IO_STATUS_BLOCK etat{};
+    const NTSTATUS resultat = creer(&h, acces | SYNCHRONIZE, &attributs, &etat, nullptr, FILE_ATTRIBUTE_NORMAL,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
+                                    FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT,
+                                    nullptr, 0);
+    if (resultat < 0)
+        return erreurWin32(resultat);
+    cree = etat.Information == FILE_CREATED;
+    return ERROR_SUCCESS;
+}
+
+// The file this run created and then refused, deleted: found again by its identifier on the
+// held folder's volume, never by a name that could have been swapped meanwhile.
+void SupprimerCree(HANDLE dossier, Handle& fichier)
+{
+    static const auto creer = FonctionSysteme<decltype(&NtCreateFile)>(L"ntdll.dll", "NtCreateFile");
+    BY_HANDLE_FILE_INFORMATION informations{};
+    const bool lu = GetFileInformationByHandle(fichier.get(), &informations) != FALSE;
+    fichier.reinitialiser();
+    if (!creer || !lu)
+        return;
+    LARGE_INTEGER identifiant;
+    identifiant.HighPart = static_cast<LONG>(informations.nFileIndexHigh);
+    identifiant.LowPart = informations.nFileIndexLow;
+    UNICODE_STRING nom{sizeof identifiant, sizeof identifiant, reinterpret_cast<PWSTR>(&identifiant)};
+    OBJECT_ATTRIBUTES attributs;
+    InitializeObjectAttributes(&attributs, &nom, 0, dossier, nullptr);
+    IO_STATUS_BLOCK etat{};
+    HANDLE h = nullptr;
+    constexpr ULONG ParIdentifiant = 0x00002000;  // FILE_OPEN_BY_FILE_ID
+    if (creer(&h, DELETE | SYNCHRONIZE, &attributs, &etat, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+              FILE_OPEN, ParIdentifiant | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT,
+              nullptr, 0) < 0)
+        return;
+    const Handle supprime(h);
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// How long an open of the journal waits for another holder, and how often it asks.
+constexpr ULONGLONG DelaiOuverture = 30000;
+constexpr DWORD PasOuverture = 50;
+
+}  // namespace
+
+std::optional<std::string> OuvrirJournal(const std::wstring& chemin, Handle& fichier,
+                                         const std::function<void()>& apresDossier)
+{
+    const std::wstring normal = CheminNormal(chemin);
+    if (Commence(normal, L"\\\\?\\") || Commence(normal, L"\\\\.\\"))
+        return RefusJournal({.peripherique = true});
+    const std::wstring complet = CheminLong(normal);
+    const size_t barre = complet.find_last_of(L'\\');
+    if (barre == std::wstring::npos || barre + 1 == complet.size())
+        return MessageSysteme(ERROR_INVALID_NAME);
+    const std::wstring nomDossier = complet.substr(0, barre == 2 ? 3 : barre);
+    const std::wstring nom = complet.substr(barre + 1);
+    // Held without FILE_SHARE_DELETE: nobody can move or replace it while the file is opened in it.
+    const Handle dossier(CreateFileW(nomDossier.c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (dossier.get() == INVALID_HANDLE_VALUE)
+        return MessageSysteme(GetLastError());
+    BY_HANDLE_FILE_INFORMATION informations{};
+    // A drive's root is no link; any other folder that is one, or a path through one, is refused.
+    if ((barre != 2 && GetFileInformationByHandle(dossier.get(), &informations) &&
+         (informations.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) ||
+        MeneAilleurs(dossier.get(), nomDossier))
+        return RefusJournal({.autreChemin = true});
+    if (apresDossier)
+        apresDossier();
+    const ULONGLONG echeance = GetTickCount64() + DelaiOuverture;
+    for (;;) {
+        // Read access lets the file be locked; a log share may grant only "append data", which
+        // is then enough.
+        HANDLE h = nullptr;
+        bool cree = false;
+        DWORD erreur = OuvrirDansLeDossier(dossier.get(), nom, GENERIC_READ | FILE_APPEND_DATA, h, cree);
+        if (erreur == ERROR_ACCESS_DENIED)
+            erreur = OuvrirDansLeDossier(dossier.get(), nom, FILE_APPEND_DATA, h, cree);
+        if (erreur == ERROR_SUCCESS) {
+            fichier.reinitialiser(h);
+            std::optional<std::string> refus = RefusJournal(Examiner(h, normal));
+            if (refus && cree)
+                SupprimerCree(dossier.get(), fichier);
+            if (refus)
+                fichier.reinitialiser();
+            return refus;
+        }
+        if ((erreur != ERROR_SHARING_VIOLATION && erreur != ERROR_LOCK_VIOLATION) || GetTickCount64() >= echeance)
+            return MessageSysteme(erreur);
+        Sleep(PasOuverture);
+    }
 }

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
+#include "Plateforme_win.h"
 #include "SansSurveillance.h"
 
 // A fleet runs the program as SYSTEM: a file it writes or reads at a path a user could plant a
@@ -17,3 +19,13 @@ bool MeneAilleurs(HANDLE h, const std::wstring& demande);
 bool DossierMeneAilleurs(const std::wstring& chemin);
 // What the file opened at that path is.
 JournalOuvert Examiner(HANDLE h, const std::wstring& chemin);
+// The full path in the form the checks read: \\?\ and \\?\UNC\ taken off, and this machine's
+// administrative shares (\\localhost\C$\..., \\127.0.0.1\C$\..., \\NAME\C$\...) and \\.\C:\... made
+// the local drive's path they name.
+std::wstring CheminNormal(const std::wstring& chemin);
+// The journal opened for appending, created when missing, in its folder as checked: the folder is
+// opened once, never through a link, and held so that nobody can move it, then the file opened
+// relative to that handle, as itself. apresDossier runs between the two (the tests' seam). A file
+// this open created and then refused is deleted. The system's message or the refusal, or nothing.
+std::optional<std::string> OuvrirJournal(const std::wstring& chemin, Handle& fichier,
+                                         const std::function<void()>& apresDossier = {});

@@ -198,7 +198,9 @@ bool PlateformeWindows::Supprimer(const std::string& chemin)
 std::optional<std::string> PlateformeWindows::LireFichierReglages(const std::string& chemin, std::string& octets,
                                                                    size_t limite)
 {
-    const std::wstring nom = Utf16(chemin);
+    const std::wstring nom = CheminNormal(Utf16(chemin));
+    if (nom.rfind(L"\\\\?\\", 0) == 0 || nom.rfind(L"\\\\.\\", 0) == 0)
+        return RefusJournal({.peripherique = true});
     if (DossierMeneAilleurs(nom))
         return RefusJournal({.autreChemin = true});
     // Backup semantics open a folder too, so that it is said to be one.

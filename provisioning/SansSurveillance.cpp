@@ -17,6 +17,8 @@ Attente ConduiteSansSurveillance::AttendreOutil()
 
 std::optional<std::string> RefusJournal(const JournalOuvert& journal)
 {
+    if (journal.peripherique)
+        return "c'est le chemin d'un périphérique ou d'un volume, refusé";
     if (journal.pointDAnalyse)
         return "c'est un lien, refusé";
     if (journal.dossier)

@@ -43,6 +43,7 @@ struct JournalOuvert {
     bool fichierSurDisque = true;    // on a disk, not a device or a pipe
     unsigned long nomsPhysiques = 1; // its hard links: another name elsewhere is another file's
     bool autreChemin = false;        // the file opened is not at the path asked for
+    bool peripherique = false;       // a device's or volume's path, not a drive's nor a share's
 };
 // Why the file is refused, to follow "Impossible d'ouvrir le journal X : "; nothing when it may
 // be used.

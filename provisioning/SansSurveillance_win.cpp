@@ -23,36 +23,7 @@
 
 namespace {
 
-// Opens the file for appending and nothing else: CreateFileW would also ask to read its
-// attributes, which such a share may not grant either. The Win32 error when it cannot.
-DWORD OuvrirEnAjoutSeul(const std::wstring& chemin, HANDLE& h)
-{
-    static const auto creer = FonctionSysteme<decltype(&NtCreateFile)>(L"ntdll.dll", "NtCreateFile");
-    static const auto erreurWin32 = FonctionSysteme<decltype(&RtlNtStatusToDosError)>(L"ntdll.dll", "RtlNtStatusToDosError");
-    if (!creer || !erreurWin32)
-        return ERROR_ACCESS_DENIED;
-    const DWORD taille = GetFullPathNameW(chemin.c_str(), 0, nullptr, nullptr);
-    std::wstring complet(taille, L'\0');
-    complet.resize(GetFullPathNameW(chemin.c_str(), taille, complet.data(), nullptr));
-    if (complet.empty())
-        return GetLastError();
-    // The NT name of a DOS path: \\?\X, \\server\share and C:\ as \??\X, \??\UNC\server\share and \??\C:\.
-    std::wstring nt = complet.rfind(L"\\\\?\\", 0) == 0 ? L"\\??\\" + complet.substr(4)
-                    : complet.rfind(L"\\\\", 0) == 0 ? L"\\??\\UNC\\" + complet.substr(2)
-                                                    : L"\\??\\" + complet;
-    UNICODE_STRING nomNt{static_cast<USHORT>(nt.size() * sizeof(wchar_t)), static_cast<USHORT>(nt.size() * sizeof(wchar_t)),
-                         nt.data()};
-    OBJECT_ATTRIBUTES attributs;
-    InitializeObjectAttributes(&attributs, &nomNt, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
-    IO_STATUS_BLOCK etat{};
-    const NTSTATUS resultat = creer(&h, FILE_APPEND_DATA | SYNCHRONIZE, &attributs, &etat, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
-                                    FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT,
-                                    nullptr, 0);
-    return resultat >= 0 ? ERROR_SUCCESS : erreurWin32(resultat);
-}
-
-// How long an open or a lock of the journal waits for another holder, and how often it asks.
+// How long a lock of the journal waits for another holder, and how often it asks.
 constexpr ULONGLONG DelaiJournal = 30000;
 constexpr DWORD PasJournal = 50;
 
@@ -72,31 +43,7 @@ public:
     // Opens the file for appending, created when missing; the system's message when it cannot.
     std::optional<std::string> OuvrirFichier(const std::string& chemin)
     {
-        const std::wstring nom = Utf16(chemin);
-        if (DossierMeneAilleurs(nom))
-            return RefusJournal({.autreChemin = true});
-        const ULONGLONG echeance = GetTickCount64() + DelaiJournal;
-        for (;;) {
-            // Read access lets the file be locked; a log share may grant only "append data",
-            // which is then enough.
-            // A link at the path is opened as itself, never followed.
-            HANDLE h = CreateFileW(nom.c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-            DWORD erreur = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-            if (erreur == ERROR_ACCESS_DENIED)
-                erreur = OuvrirEnAjoutSeul(nom, h);
-            if (erreur == ERROR_SUCCESS) {
-                fichier_.reinitialiser(h);
-                // Nothing is written to a file refused; one this open created is left empty.
-                std::optional<std::string> refus = RefusJournal(Examiner(h, nom));
-                if (refus)
-                    fichier_.reinitialiser();
-                return refus;
-            }
-            if (!Occupe(erreur) || GetTickCount64() >= echeance)
-                return MessageSysteme(erreur);
-            Sleep(PasJournal);
-        }
+        return OuvrirJournal(Utf16(chemin), fichier_);
     }
 
     // Writes the run's block; the system's message when it could not.

@@ -175,13 +175,13 @@ TEST(Endurance, DesMilliersDAppuisSansCroissance)
     ExpectPlat(avantEnregistreur, fin);
     // The last run, then its tool's verdict (the recorder exits with 0).
     std::vector<std::wstring> lignes200;
-    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 16; });
-    ASSERT_EQ(lignes200.size(), 16u);
-    EXPECT_EQ(lignes200[10], L"Fin de la configuration");
-    EXPECT_EQ(lignes200[11], L"Résultat de la commande");
-    EXPECT_EQ(lignes200[12], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes200[14], L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
-    EXPECT_EQ(lignes200[15], L"Configuration terminée : l'utilisateur TALV se connecte (code 0)");
+    AttendreQue([&] { return (lignes200 = p.LignesDuSuivi()).size() == 17; });
+    ASSERT_EQ(lignes200.size(), 17u);
+    EXPECT_EQ(lignes200[11], L"Fin de la configuration");
+    EXPECT_EQ(lignes200[12], L"Résultat de la commande");
+    EXPECT_EQ(lignes200[13], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes200[15], L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu");
+    EXPECT_EQ(lignes200[16], L"Configuration terminée : l'utilisateur TALV se connecte (code 0)");
     CloseHandle(processus);
 }
 
@@ -202,10 +202,10 @@ TEST(Endurance, SaisiesTropLonguesRefuseesAvantLeLancement)
     SendMessageW(p.Controle(IdBoutonCreer), BM_CLICK, 0, 0);
     // Longer than a login carries: refused before the command line is even made.
     const auto lignes = p.LignesDuSuivi();
-    ASSERT_EQ(lignes.size(), 12u);
-    EXPECT_EQ(lignes[9], L"  -- Mot de passe administrateur inutilisable : rien n'est lancé");
-    EXPECT_EQ(lignes[10], L"  -- Il a 20000 octets : une connexion à Firebird n'en transmet que 255");
-    EXPECT_EQ(lignes[11], L"Configuration interrompue : une valeur est inutilisable (code 1009)");
+    ASSERT_EQ(lignes.size(), 13u);
+    EXPECT_EQ(lignes[10], L"  -- Mot de passe administrateur inutilisable : rien n'est lancé");
+    EXPECT_EQ(lignes[11], L"  -- Il a 20000 octets : une connexion à Firebird n'en transmet que 255");
+    EXPECT_EQ(lignes[12], L"Configuration interrompue : une valeur est inutilisable (code 1009)");
     EXPECT_TRUE(p.EnVie());
     EXPECT_FALSE(std::filesystem::exists(installation.dossier.chemin() / "bin" / "arguments.txt"));
 }

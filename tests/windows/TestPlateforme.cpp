@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Chemin_win.h"
 #include "CommandeGsec.h"
 #include "JusquAuLancement.h"
 #include "SansSurveillance.h"
@@ -499,3 +500,62 @@ TEST(Version, LaRessourceDeVersionDonneMajeureEtMineure)
 }
 
 }  // namespace
+
+// The journal's folder is checked, then held while the file is opened in it: swapped for a link
+// between the two (at the platform's seam, the race being too short to time), the file is never
+// created where the link leads. Windows refuses the swap (the folder is held without
+// FILE_SHARE_DELETE); where it is not refused, the file made in the folder as it was checked is
+// at another path than the one asked, refused, and deleted.
+TEST(Journal, UnDossierRemplaceParUnLienApresSaVerification)
+{
+    const std::wstring unixExe = (RepertoireDesTests() / L"unix.exe").wstring();
+    const DossierTemporaire racine(L"journal");
+    const std::filesystem::path dossier = racine.chemin() / L"journaux";
+    const std::filesystem::path ailleurs = racine.chemin() / L"ailleurs";
+    const std::filesystem::path deplace = racine.chemin() / L"déplacé";
+    std::filesystem::create_directory(dossier);
+    std::filesystem::create_directory(ailleurs);
+    Handle fichier;
+    bool remplace = false;
+    const std::optional<std::string> refus = OuvrirJournal((dossier / L"talv.log").wstring(), fichier, [&] {
+        remplace = MoveFileW(dossier.c_str(), deplace.c_str()) != FALSE &&
+                   PlanterLien(unixExe, ailleurs.wstring(), dossier.wstring());
+    });
+    EXPECT_FALSE(std::filesystem::exists(ailleurs / L"talv.log")) << "le journal a été créé où mène le lien";
+    if (remplace) {
+        EXPECT_EQ(refus, "le chemin passe par un lien ou une jonction, refusé");
+        EXPECT_EQ(fichier.get(), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(deplace / L"talv.log")) << "le fichier créé puis refusé est resté";
+        EXPECT_TRUE(RetirerLien(unixExe, dossier.wstring()));
+    } else {
+        EXPECT_EQ(refus, std::nullopt);
+        EXPECT_NE(fichier.get(), nullptr);
+        EXPECT_TRUE(std::filesystem::exists(dossier / L"talv.log"));
+    }
+}
+
+// A path's other forms for this machine's drive are read as that drive's path, so that the
+// checks see them; a device's or volume's path is none of them.
+TEST(Journal, LesFormesDUnCheminLocal)
+{
+    wchar_t nom[256];
+    DWORD taille = 256;
+    ASSERT_TRUE(GetComputerNameExW(ComputerNameNetBIOS, nom, &taille));
+    const std::vector<std::pair<std::wstring, std::wstring>> cas = {
+        {L"C:\\journaux\\talv.log", L"C:\\journaux\\talv.log"},
+        {L"\\\\?\\C:\\journaux\\talv.log", L"C:\\journaux\\talv.log"},
+        {L"\\\\.\\C:\\journaux\\talv.log", L"C:\\journaux\\talv.log"},
+        {L"\\\\localhost\\C$\\journaux\\talv.log", L"C:\\journaux\\talv.log"},
+        {L"\\\\?\\UNC\\127.0.0.1\\c$\\journaux\\talv.log", L"c:\\journaux\\talv.log"},
+        {L"\\\\" + std::wstring(nom) + L"\\D$\\talv.log", L"D:\\talv.log"},
+        {L"\\\\serveur\\C$\\talv.log", L"\\\\serveur\\C$\\talv.log"},
+        {L"\\\\localhost\\partage\\talv.log", L"\\\\localhost\\partage\\talv.log"},
+        {L"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\talv.log",
+         L"\\\\?\\Volume{01234567-89ab-cdef-0123-456789abcdef}\\talv.log"},
+    };
+    for (const auto& [chemin, attendu] : cas)
+        EXPECT_EQ(Utf8(CheminNormal(chemin)), Utf8(attendu)) << Utf8(chemin);
+    Handle fichier;
+    EXPECT_EQ(OuvrirJournal(L"\\\\.\\NUL", fichier), "c'est le chemin d'un périphérique ou d'un volume, refusé");
+    EXPECT_EQ(fichier.get(), nullptr);
+}

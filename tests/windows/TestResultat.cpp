@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The route's two lines: these layouts hold no client library.
-constexpr size_t Voie = 2;
+// The lines between the connection's stage and its answer: the route's two (these layouts hold no
+// client library), then the listener Wine does not name.
+constexpr size_t Connexion = 3;
 const std::wstring Existant = L"  -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)";
 const std::wstring Verification = L"Vérification de la connexion de l'utilisateur TALV";
 const std::wstring SeConnecte = L"  -- L'utilisateur TALV se connecte avec le mot de passe prévu";
@@ -115,7 +116,7 @@ protected:
     Question QuestionApresLeCode19(const ProgrammeLance& p) const
     {
         Appuyer(p);
-        EXPECT_EQ(AttendreLignes(p, 14 + Voie), AvecResultat(Existant, Refusee));
+        EXPECT_EQ(AttendreLignes(p, 14 + Connexion), AvecResultat(Existant, Refusee));
         Annoncer("la question sur l'utilisateur existant");
         return AttendreQuestion(p.ProcessId());
     }
@@ -163,7 +164,7 @@ TEST_F(Outil, LaFenetreResteUtilisablePendantLAttente)
     Sortie(0, 5000);
     ProgrammeLance p;
     p.Cliquer(IdBoutonCreer);
-    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Connexion), LignesDeLaRun());
 
     // The check box answers a real click while the tool runs.
     const auto visibles = [&](bool oui) {
@@ -190,7 +191,7 @@ TEST_F(Outil, UnSecondAppuiPendantLAttenteNeLanceRien)
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Connexion), LignesDeLaRun());
     p.Cliquer(IdBoutonCreer);
     EXPECT_EQ(Termines(), 0u) << "l'outil a fini avant le second appui : il n'a pas été fait pendant l'attente";
     const auto attendu = Creee();
@@ -208,7 +209,7 @@ TEST_F(Outil, QuitterPendantLAttenteArreteLOutil)
     ProgrammeLance p;
     Appuyer(p);
     ASSERT_EQ(AttendreLancements(Bin(), 1).size(), 1u);
-    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Connexion), LignesDeLaRun());
     const std::vector<unsigned long> ids = LireProcessus(Bin());
     ASSERT_EQ(ids.size(), 1u);
     ASSERT_FALSE(ProcessusFini(ids[0], std::chrono::milliseconds(0))) << "l'outil n'attendait pas";
@@ -229,10 +230,10 @@ TEST_F(Outil, UnLancementEchoueNeDonneAucunVerdict)
     std::ofstream(Bin() / "gsec.exe", std::ios::trunc) << "pas un programme";
     ProgrammeLance p;
     Appuyer(p);
-    const auto lignes = AttendreLignes(p, 9 + Voie);
-    ASSERT_EQ(lignes.size(), 9u + Voie);
-    EXPECT_EQ(lignes[7 + Voie].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
-    EXPECT_EQ(lignes[8 + Voie], NonLancee);
+    const auto lignes = AttendreLignes(p, 9 + Connexion);
+    ASSERT_EQ(lignes.size(), 9u + Connexion);
+    EXPECT_EQ(lignes[7 + Connexion].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u);
+    EXPECT_EQ(lignes[8 + Connexion], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -336,7 +337,7 @@ TEST_F(Outil, AucuneQuestionHorsDuCode19SansConnexion)
     for (unsigned long code : {0ul, 15ul, 19ul}) {
         SCOPED_TRACE("code " + std::to_string(code));
         Sortie(code, 0);
-        const size_t nombre = (code == 0 ? 14 : code == 15 ? 12 : 15) + Voie;
+        const size_t nombre = (code == 0 ? 14 : code == 15 ? 12 : 15) + Connexion;
         ProgrammeLance p;
         Appuyer(p);
         ASSERT_EQ(AttendreLignes(p, nombre).size(), nombre);
@@ -380,11 +381,11 @@ TEST_F(Outil, UnRemplacementQuiNePeutEtreLanceDonneLaLigneDEchecSeule)
         return fs::remove(Bin() / "gsec.exe", e);
     })) << "gsec.exe ne s'efface pas";
     RepondreQuestion(question, true);
-    const auto lignes = AttendreLignes(p, 17 + Voie);
-    ASSERT_EQ(lignes.size(), 17u + Voie);
-    EXPECT_EQ(lignes[14 + Voie], Remplacement);
-    EXPECT_EQ(lignes[15 + Voie].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[15 + Voie]);
-    EXPECT_EQ(lignes[16 + Voie], NonLancee);
+    const auto lignes = AttendreLignes(p, 17 + Connexion);
+    ASSERT_EQ(lignes.size(), 17u + Connexion);
+    EXPECT_EQ(lignes[14 + Connexion], Remplacement);
+    EXPECT_EQ(lignes[15 + Connexion].rfind(L"  -- Impossible d'exécuter la commande : ", 0), 0u) << Utf8(lignes[15 + Connexion]);
+    EXPECT_EQ(lignes[16 + Connexion], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
 }
@@ -401,12 +402,12 @@ TEST_F(Outil, UneVerificationQuiNePeutEtreLanceeLeDit)
     fs::rename(Bin() / "gsec.exe", Bin() / "gsec-renomme.exe", erreur);
     ASSERT_FALSE(erreur) << erreur.message();
     ASSERT_EQ(Termines(), 0u) << "gsec avait fini avant d'être renommé";
-    const auto lignes = AttendreLignes(p, 14 + Voie);
-    ASSERT_EQ(lignes.size(), 14u + Voie);
-    EXPECT_EQ(lignes[10 + Voie], L"  -- L'utilisateur TALV a été créé");
-    EXPECT_EQ(lignes[11 + Voie], Verification);
-    EXPECT_EQ(lignes[12 + Voie].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[12 + Voie]);
-    EXPECT_EQ(lignes[13 + Voie], NonLancee);
+    const auto lignes = AttendreLignes(p, 14 + Connexion);
+    ASSERT_EQ(lignes.size(), 14u + Connexion);
+    EXPECT_EQ(lignes[10 + Connexion], L"  -- L'utilisateur TALV a été créé");
+    EXPECT_EQ(lignes[11 + Connexion], Verification);
+    EXPECT_EQ(lignes[12 + Connexion].rfind(L"  -- La vérification n'a pas pu être faite : ", 0), 0u) << Utf8(lignes[12 + Connexion]);
+    EXPECT_EQ(lignes[13 + Connexion], NonLancee);
     Synchroniser(p);
     EXPECT_EQ(p.LignesDuSuivi(), lignes);
     EXPECT_TRUE(LireLancements(Bin(), FichierVerifications).empty());
@@ -423,7 +424,7 @@ TEST_F(Outil, UnNomHorsDeLaPageAnsiSeCorrige)
     SendMessageW(p.Controle(IdLabeledEdit2), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"secret"));
     Appuyer(p);
     std::vector<std::wstring> attendu = LignesDeLaRun();
-    attendu.resize(7 + Voie);
+    attendu.resize(7 + Connexion);
     attendu.insert(attendu.end(), {L"  -- Nom d'utilisateur inutilisable : rien n'est lancé",
                                    L"  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
                                        std::to_wstring(GetACP()) + L"), la seule que Firebird reçoive",
@@ -545,14 +546,14 @@ TEST_F(Outil, UnOutilBavardNeBloquePasEtSesLignesSuivent)
     std::ofstream(Bin() / "messages.txt") << "volume:102400\n";
     ProgrammeLance p;
     p.Cliquer(IdBoutonCreer);
-    ASSERT_EQ(AttendreLignes(p, 9 + Voie), LignesDeLaRun());
+    ASSERT_EQ(AttendreLignes(p, 9 + Connexion), LignesDeLaRun());
     p.Cliquer(IdCheckBox1);
     EXPECT_TRUE(AttendreQue([&] { return IsWindowVisible(p.Controle(IdLabeledEdit1)) != FALSE; }))
         << "la case ne répond pas pendant que l'outil écrit";
     Annoncer("le verdict après 100 Ko de messages");
-    const std::vector<std::wstring> lignes = AttendreLignes(p, 11 + 1280 + 3 + Voie);
-    ASSERT_EQ(lignes.size(), 11u + 1280u + 3u + Voie);
-    EXPECT_EQ(lignes[10 + Voie], L"  -- L'utilisateur TALV a été créé");
+    const std::vector<std::wstring> lignes = AttendreLignes(p, 11 + 1280 + 3 + Connexion);
+    ASSERT_EQ(lignes.size(), 11u + 1280u + 3u + Connexion);
+    EXPECT_EQ(lignes[10 + Connexion], L"  -- L'utilisateur TALV a été créé");
     EXPECT_EQ(lignes[11 + 1279], L"  gsec : " + std::wstring(78, L'x'));
     EXPECT_EQ(lignes.end()[-2], SeConnecte);
     EXPECT_EQ(lignes.back(), Terminee);
