@@ -28,6 +28,20 @@ std::string TexteSid(PSID sid)
     return Utf8(static_cast<const wchar_t*>(texte.p));
 }
 
+// This process's user's SID; empty when it cannot be read.
+std::string UtilisateurDuJeton()
+{
+    HANDLE h = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &h))
+        return {};
+    const Handle jeton(h);
+    unsigned char tampon[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+    DWORD taille = 0;
+    if (!GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille))
+        return {};
+    return TexteSid(reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid);
+}
+
 }  // namespace
 
 std::optional<Securite> PlateformeWindows::LireSecurite(const std::string& chemin)
@@ -44,8 +58,16 @@ std::optional<Securite> PlateformeWindows::LireSecurite(const std::string& chemi
                         &proprietaire, nullptr, &liste, nullptr, &descripteur.p) != ERROR_SUCCESS ||
         !proprietaire)
         return std::nullopt;
+    // The tests' Wine: its single user stands for the administrators.
+    std::string utilisateurWine;
+    if (plusDeDroitsSuppose_ && SousWine())
+        utilisateurWine = UtilisateurDuJeton();
+    const auto sid = [&utilisateurWine](PSID binaire) {
+        std::string texte = TexteSid(binaire);
+        return !utilisateurWine.empty() && texte == utilisateurWine ? std::string("S-1-5-32-544") : texte;
+    };
     Securite securite;
-    securite.proprietaire = TexteSid(proprietaire);
+    securite.proprietaire = sid(proprietaire);
     securite.sansListe = liste == nullptr;
     for (DWORD i = 0; liste && i < liste->AceCount; ++i) {
         ACE_HEADER* entete = nullptr;
@@ -59,7 +81,7 @@ std::optional<Securite> PlateformeWindows::LireSecurite(const std::string& chemi
             const auto* ace = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(entete);
             entree.autorise = entete->AceType == ACCESS_ALLOWED_ACE_TYPE;
             entree.droits = ace->Mask;
-            entree.sid = TexteSid(const_cast<DWORD*>(&ace->SidStart));
+            entree.sid = sid(const_cast<DWORD*>(&ace->SidStart));
         } else {
             // Object or callback entries: an allow of any kind is counted as a write by anyone.
             entree.autorise = entete->AceType != ACCESS_DENIED_OBJECT_ACE_TYPE &&
@@ -101,19 +123,16 @@ bool PlateformeWindows::PlusDeDroitsQueSonUtilisateur()
     // there has more rights than its user.
     if (SousWine())
         return false;
-    Handle jeton;
+    // Unknown is taken for more: the checks are then made.
     HANDLE h = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &h))
-        return true;  // unknown: the safe answer
-    jeton.reinitialiser(h);
+        return true;
+    const Handle jeton(h);
     TOKEN_ELEVATION elevation{};
     DWORD taille = 0;
-    if (!GetTokenInformation(jeton.get(), TokenElevation, &elevation, sizeof elevation, &taille))
+    if (!GetTokenInformation(jeton.get(), TokenElevation, &elevation, sizeof elevation, &taille) ||
+        elevation.TokenIsElevated)
         return true;
-    if (elevation.TokenIsElevated)
-        return true;
-    unsigned char tampon[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
-    if (!GetTokenInformation(jeton.get(), TokenUser, tampon, sizeof tampon, &taille))
-        return true;
-    return IsWellKnownSid(reinterpret_cast<TOKEN_USER*>(tampon)->User.Sid, WinLocalSystemSid) != FALSE;
+    const std::string utilisateur = UtilisateurDuJeton();
+    return utilisateur.empty() || utilisateur == "S-1-5-18";
 }

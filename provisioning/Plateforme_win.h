@@ -89,7 +89,8 @@ public:
     std::chrono::milliseconds Horloge() override { return std::chrono::milliseconds(GetTickCount64()); }
 
     // For the tests: this run is taken for one with more rights than its user, which Wine never
-    // has.
+    // has, and Wine's single user, who owns every file there and may do anything with it (its
+    // access list is the Unix mode), for the administrators it stands for.
     void SupposerPlusDeDroits() { plusDeDroitsSuppose_ = true; }
     // The window that owns the prompts, and their caption.
     void DefinirFenetre(HWND fenetre, std::wstring titre)
