@@ -121,10 +121,10 @@ std::wstring CheminNormal(const std::wstring& chemin)
 
 namespace {
 
-// A file of the folder that dossier holds, opened as itself (a link is never followed) and
-// created when missing, with only that access; cree tells whether this open made it. The
+// A file opened relative to racine, a folder's handle (or, with an empty name, the file itself
+// again), never through a link: an existing one (FILE_OPEN), or a new one (FILE_CREATE). The
 // Win32 error when it cannot.
-DWORD OuvrirDansLeDossier(HANDLE dossier, const std::wstring& nom, ACCESS_MASK acces, HANDLE& h, bool& cree)
+DWORD OuvrirRelatif(HANDLE racine, const std::wstring& nom, ULONG disposition, ACCESS_MASK acces, ULONG partage, HANDLE& h)
 {
     static const auto creer = FonctionSysteme<decltype(&NtCreateFile)>(L"ntdll.dll", "NtCreateFile");
     static const auto erreurWin32 = FonctionSysteme<decltype(&RtlNtStatusToDosError)>(L"ntdll.dll", "RtlNtStatusToDosError");
@@ -134,44 +134,24 @@ DWORD OuvrirDansLeDossier(HANDLE dossier, const std::wstring& nom, ACCESS_MASK a
     UNICODE_STRING nomNt{static_cast<USHORT>(copie.size() * sizeof(wchar_t)),
                          static_cast<USHORT>(copie.size() * sizeof(wchar_t)), copie.data()};
     OBJECT_ATTRIBUTES attributs;
-    InitializeObjectAttributes(&attributs, &nomNt, OBJ_CASE_INSENSITIVE, dossier, nullptr);
+    InitializeObjectAttributes(&attributs, &nomNt, OBJ_CASE_INSENSITIVE, racine, nullptr);
     IO_STATUS_BLOCK etat{};
-    const NTSTATUS resultat = creer(&h, acces | SYNCHRONIZE, &attributs, &etat, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
+    const NTSTATUS resultat = creer(&h, acces | SYNCHRONIZE, &attributs, &etat, nullptr, FILE_ATTRIBUTE_NORMAL, partage,
+                                    disposition,
                                     FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT,
                                     nullptr, 0);
-    if (resultat < 0)
-        return erreurWin32(resultat);
-    cree = etat.Information == FILE_CREATED;
-    return ERROR_SUCCESS;
+    return resultat >= 0 ? ERROR_SUCCESS : erreurWin32(resultat);
 }
 
-// The file this run created and then refused, deleted: found again by its identifier on the
-// held folder's volume, never by a name that could have been swapped meanwhile.
-void SupprimerCree(HANDLE dossier, Handle& fichier)
+// Read access lets the file be locked; a log share may grant only "append data", which is then
+// enough. Others may append too.
+DWORD OuvrirPourAjouter(HANDLE racine, const std::wstring& nom, ULONG disposition, ACCESS_MASK plus, ULONG partage,
+                        HANDLE& h)
 {
-    static const auto creer = FonctionSysteme<decltype(&NtCreateFile)>(L"ntdll.dll", "NtCreateFile");
-    BY_HANDLE_FILE_INFORMATION informations{};
-    const bool lu = GetFileInformationByHandle(fichier.get(), &informations) != FALSE;
-    fichier.reinitialiser();
-    if (!creer || !lu)
-        return;
-    LARGE_INTEGER identifiant;
-    identifiant.HighPart = static_cast<LONG>(informations.nFileIndexHigh);
-    identifiant.LowPart = informations.nFileIndexLow;
-    UNICODE_STRING nom{sizeof identifiant, sizeof identifiant, reinterpret_cast<PWSTR>(&identifiant)};
-    OBJECT_ATTRIBUTES attributs;
-    InitializeObjectAttributes(&attributs, &nom, 0, dossier, nullptr);
-    IO_STATUS_BLOCK etat{};
-    HANDLE h = nullptr;
-    constexpr ULONG ParIdentifiant = 0x00002000;  // FILE_OPEN_BY_FILE_ID
-    if (creer(&h, DELETE | SYNCHRONIZE, &attributs, &etat, nullptr, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-              FILE_OPEN, ParIdentifiant | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT,
-              nullptr, 0) < 0)
-        return;
-    const Handle supprime(h);
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+    const DWORD erreur = OuvrirRelatif(racine, nom, disposition, GENERIC_READ | FILE_APPEND_DATA | plus, partage, h);
+    if (erreur != ERROR_ACCESS_DENIED)
+        return erreur;
+    return OuvrirRelatif(racine, nom, disposition, FILE_APPEND_DATA | plus, partage, h);
 }
 
 // How long an open of the journal waits for another holder, and how often it asks.
@@ -181,7 +161,8 @@ constexpr DWORD PasOuverture = 50;
 }  // namespace
 
 std::optional<std::string> OuvrirJournal(const std::wstring& chemin, Handle& fichier,
-                                         const std::function<void()>& apresDossier)
+                                         const std::function<void()>& apresDossier,
+                                         const std::function<void()>& apresCreation)
 {
     const std::wstring normal = CheminNormal(chemin);
     if (Commence(normal, L"\\\\?\\") || Commence(normal, L"\\\\.\\"))
@@ -207,22 +188,48 @@ std::optional<std::string> OuvrirJournal(const std::wstring& chemin, Handle& fic
     if (apresDossier)
         apresDossier();
     const ULONGLONG echeance = GetTickCount64() + DelaiOuverture;
+    // The file kept when it may be used; nothing is ever written to one refused.
+    const auto garder = [&](HANDLE h) {
+        fichier.reinitialiser(h);
+        std::optional<std::string> refus = RefusJournal(Examiner(h, normal));
+        if (refus)
+            fichier.reinitialiser();
+        return refus;
+    };
+    const ULONG partage = FILE_SHARE_READ | FILE_SHARE_WRITE;
     for (;;) {
-        // Read access lets the file be locked; a log share may grant only "append data", which
-        // is then enough.
         HANDLE h = nullptr;
-        bool cree = false;
-        DWORD erreur = OuvrirDansLeDossier(dossier.get(), nom, GENERIC_READ | FILE_APPEND_DATA, h, cree);
-        if (erreur == ERROR_ACCESS_DENIED)
-            erreur = OuvrirDansLeDossier(dossier.get(), nom, FILE_APPEND_DATA, h, cree);
-        if (erreur == ERROR_SUCCESS) {
-            fichier.reinitialiser(h);
-            std::optional<std::string> refus = RefusJournal(Examiner(h, normal));
-            if (refus && cree)
-                SupprimerCree(dossier.get(), fichier);
-            if (refus)
-                fichier.reinitialiser();
-            return refus;
+        DWORD erreur = OuvrirPourAjouter(dossier.get(), nom, FILE_OPEN, 0, partage, h);
+        if (erreur == ERROR_SUCCESS)
+            return garder(h);
+        if (erreur == ERROR_FILE_NOT_FOUND) {
+            // A new journal is made with the right to delete it, so that one refused is removed by
+            // this very handle; then it is opened again without that right, as an existing one is.
+            erreur = OuvrirPourAjouter(dossier.get(), nom, FILE_CREATE, DELETE, partage, h);
+            if (erreur == ERROR_SUCCESS) {
+                const Handle cree(h);
+                if (apresCreation)
+                    apresCreation();
+                if (std::optional<std::string> refus = RefusJournal(Examiner(h, normal))) {
+                    FILE_DISPOSITION_INFO suppression{TRUE};
+                    SetFileInformationByHandle(h, FileDispositionInfo, &suppression, sizeof suppression);
+                    return refus;
+                }
+                HANDLE ouvert = nullptr;
+                erreur = OuvrirPourAjouter(h, L"", FILE_OPEN, 0, partage | FILE_SHARE_DELETE, ouvert);
+                if (erreur == ERROR_SUCCESS) {
+                    fichier.reinitialiser(ouvert);
+                    return std::nullopt;
+                }
+            } else if (erreur == ERROR_ACCESS_DENIED) {
+                // A log share may let one add a file but not delete it.
+                erreur = OuvrirPourAjouter(dossier.get(), nom, FILE_CREATE, 0, partage, h);
+                if (erreur == ERROR_SUCCESS)
+                    return garder(h);
+            }
+            // Another run made it meanwhile: it is opened as an existing one.
+            if ((erreur == ERROR_FILE_EXISTS || erreur == ERROR_ALREADY_EXISTS) && GetTickCount64() < echeance)
+                continue;
         }
         if ((erreur != ERROR_SHARING_VIOLATION && erreur != ERROR_LOCK_VIOLATION) || GetTickCount64() >= echeance)
             return MessageSysteme(erreur);

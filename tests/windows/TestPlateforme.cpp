@@ -507,6 +507,43 @@ TEST(Journal, UnDossierRemplaceParUnLienApresSaVerification)
     }
 }
 
+// A journal this open created, then refused (here given a second name between its creation and
+// its check, at the platform's seam), is deleted by its handle: nothing is left at its path.
+// One that was already there is refused and left as it was.
+TEST(Journal, UnJournalCreePuisRefuseEstSupprime)
+{
+    const DossierTemporaire racine(L"journal");
+    const std::filesystem::path journal = racine.chemin() / L"talv.log";
+    const std::filesystem::path autre = racine.chemin() / L"autre nom.log";
+    Handle fichier;
+    const std::optional<std::string> refus = OuvrirJournal(journal.wstring(), fichier, {}, [&] {
+        EXPECT_TRUE(CreateHardLinkW(autre.c_str(), journal.c_str(), nullptr));
+    });
+    EXPECT_EQ(refus, "ce fichier a 2 noms (liens physiques), refusé");
+    EXPECT_EQ(fichier.get(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "le journal créé puis refusé est resté";
+    // The other name, made by someone else, is not this run's to delete.
+    EXPECT_TRUE(std::filesystem::exists(autre));
+    // Already there with two names: refused, left.
+    std::ofstream(journal, std::ios::binary) << "intact";
+    std::filesystem::remove(autre);
+    ASSERT_TRUE(CreateHardLinkW(autre.c_str(), journal.c_str(), nullptr));
+    EXPECT_EQ(OuvrirJournal(journal.wstring(), fichier), "ce fichier a 2 noms (liens physiques), refusé");
+    EXPECT_TRUE(std::filesystem::exists(journal));
+}
+
+// A new journal is kept open by the run as an existing one is: another run opens it meanwhile.
+TEST(Journal, UnJournalNeufResteOuvertAuxAutresRuns)
+{
+    const DossierTemporaire racine(L"journal");
+    const std::filesystem::path journal = racine.chemin() / L"talv.log";
+    Handle premier;
+    ASSERT_EQ(OuvrirJournal(journal.wstring(), premier), std::nullopt);
+    Handle second;
+    EXPECT_EQ(OuvrirJournal(journal.wstring(), second), std::nullopt);
+    EXPECT_NE(second.get(), nullptr);
+}
+
 // A path's other forms for this machine's drive are read as that drive's path, so that the
 // checks see them; a device's or volume's path is none of them.
 TEST(Journal, LesFormesDUnCheminLocal)
