@@ -195,6 +195,14 @@ void AvertirHuitOctets(Execution& e)
     if (PourAnciensClients(e) && e.motDePasseCompte.size() > 8)
         e.suivi.Ajouter("  -- Les clients antérieurs à Firebird 3 ne lisent que les 8 premiers caractères du mot de passe "
                         "prévu");
+    // gsec of 1.5 to 2.5 warns of it itself; the services of a 2.x server say nothing (measured).
+    if (e.parBibliotheque && e.generation == Generation::Firebird2) {
+        std::string octets;
+        const EffaceurSecret effaceur{octets};
+        e.plateforme.EnAnsi(e.motDePasseCompte, octets);
+        if (octets.size() > 8)
+            e.suivi.Ajouter("  -- Un serveur Firebird 2 ne lit que les 8 premiers caractères du mot de passe prévu");
+    }
 }
 
 unsigned long CodeSansGestionnaireLegacy(Execution& e)

@@ -414,6 +414,23 @@ std::vector<Cas> Tous()
          CodeValeurRefusee,
          {"charger C:\\FB\\bin\\fbclient.dll racine C:\\FB", ">   -- Mot de passe prévu inutilisable : rien n'est lancé",
           "> Configuration interrompue : une valeur est inutilisable (code 1009)"}},
+        // Its services keep a longer password's first 8 bytes only, and say nothing: the run does,
+        // once, and proves the whole password.
+        {"huit_octets_firebird2", O::Creation,
+         [](FaussePlateforme& p) {
+             p.fichiers = {"C:\\FB\\security2.fdb"};
+             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+             p.reglages["MotDePasseCompte"] = "NEUFOCTET";
+             p.fins = {Reussi(), Reussi(Reponse({"TALV"}))};
+         },
+         0,
+         {"> Exécution de la commande de création de l'utilisateur TALV",
+          ">   -- Un serveur Firebird 2 ne lit que les 8 premiers caractères du mot de passe prévu",
+          Service + "[2][2][28][6]SYSDBA[29][9]masterkey{[24]AuthClient = Legacy_Auth | action "
+                    "[4][7][4][0]TALV[8][9][0]NEUFOCTET",
+          ">   -- L'utilisateur TALV a été créé",
+          Service + "[2][2][28][4]TALV[29][9]NEUFOCTET{[24]AuthClient = Legacy_Auth | action [7][7][4][0]TALV | "
+                    "utilisateurs"}},
         // Its server refuses the 5.0 client: gsec, whatever the library.
         {"firebird15", O::Creation,
          [](FaussePlateforme& p) {
@@ -458,7 +475,12 @@ TEST_P(Voie, MemesEtapesMemesCodes)
     auto suivant = journal.evenements.begin();
     for (const std::string& attendu : cas.suite) {
         const auto trouve = std::find(suivant, journal.evenements.end(), attendu);
-        EXPECT_NE(trouve, journal.evenements.end()) << "manque, ou pas à sa place : " << attendu;
+        EXPECT_NE(trouve, journal.evenements.end()) << "manque, ou pas à sa place : " << attendu << [&] {
+            std::string tout;
+            for (const std::string& e : journal.evenements)
+                tout += "\n  " + e;
+            return tout;
+        }();
         if (trouve != journal.evenements.end())
             suivant = trouve + 1;
     }
