@@ -286,7 +286,12 @@ std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisa
         std::string secret;
         const EffaceurSecret effaceur{secret};
         e.plateforme.EnAnsi(NomCompte, compte);
-        e.plateforme.EnAnsi(e.motDePasseCompte, secret);
+        // A 2.x client turns a login's password from the code page into UTF-8 before hashing it
+        // (remote/interface.cpp, R2_5_9); its services store what the block holds, as it is.
+        if (e.generation == Generation::Firebird2)
+            secret = e.motDePasseCompte;
+        else
+            e.plateforme.EnAnsi(e.motDePasseCompte, secret);
         std::optional<std::string> action = BlocAction(operation, compte, secret);
         if (!action) {
             e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");

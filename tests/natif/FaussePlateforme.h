@@ -159,7 +159,20 @@ public:
     }
     bool trenteDeuxBits = false;
     bool Programme32Bits() override { return trenteDeuxBits; }
-    void EnAnsi(const std::string& texte, std::string& cible) override { cible = texte; }
+    // Windows-1252 where asked: U+0080 to U+00FF as their one byte; the text as it is otherwise.
+    bool ansiLatin1 = false;
+    void EnAnsi(const std::string& texte, std::string& cible) override
+    {
+        cible.clear();
+        for (size_t i = 0; i < texte.size(); ++i) {
+            const auto c = static_cast<unsigned char>(texte[i]);
+            if (ansiLatin1 && (c == 0xC2 || c == 0xC3) && i + 1 < texte.size()) {
+                cible += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(texte[++i]) & 0x3F));
+                continue;
+            }
+            cible += texte[i];
+        }
+    }
     // The client library: whether it loads, and each call whole, its blocks shown as readable text.
     std::optional<std::string> erreurClient;
     std::optional<std::string> ChargerClient(const std::string& chemin, const std::string& racine) override

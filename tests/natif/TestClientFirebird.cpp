@@ -431,6 +431,33 @@ std::vector<Cas> Tous()
           ">   -- L'utilisateur TALV a été créé",
           Service + "[2][2][28][4]TALV[29][9]NEUFOCTET{[24]AuthClient = Legacy_Auth | action [7][7][4][0]TALV | "
                     "utilisateurs"}},
+        // A 2.x client hashes a login's password in UTF-8, from the code page's bytes it is given:
+        // the services get the UTF-8 bytes, which a 2.x application's login then matches.
+        {"accents_firebird2", O::Creation,
+         [](FaussePlateforme& p) {
+             p.fichiers = {"C:\\FB\\security2.fdb"};
+             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+             p.ansiLatin1 = true;
+             p.reglages["MotDePasseCompte"] = "Gâté26";
+             p.fins = {Reussi(), Reussi(Reponse({"TALV"}))};
+         },
+         0,
+         {Service + "[2][2][28][6]SYSDBA[29][9]masterkey{[24]AuthClient = Legacy_Auth | action "
+                    "[4][7][4][0]TALV[8][8][0]G[195][162]t[195][169]26",
+          Service + "[2][2][28][4]TALV[29][6]G[226]t[233]26{[24]AuthClient = Legacy_Auth | action [7][7][4][0]TALV | "
+                    "utilisateurs"}},
+        // From 3.0 on, the code page's bytes, both.
+        {"accents_firebird3", O::Creation,
+         [](FaussePlateforme& p) {
+             SansOutils(p);
+             p.ansiLatin1 = true;
+             p.reglages["MotDePasseCompte"] = "Gâté26";
+             p.fins = {Reussi(), Reussi(Reponse({"TALV"}))};
+         },
+         0,
+         {Admin + " | action [4][7][4][0]TALV[8][6][0]G[226]t[233]26",
+          Service + "[2][2][28][4]TALV[29][6]G[226]t[233]26" + ReglagesParDefaut +
+              " | action [7][7][4][0]TALV | utilisateurs"}},
         // Its server refuses the 5.0 client: gsec, whatever the library.
         {"firebird15", O::Creation,
          [](FaussePlateforme& p) {
