@@ -34,12 +34,6 @@ bool NomDeFichierFinitPar(const std::string& nom, const char* fin)
            minuscules.compare(minuscules.size() - suffixe.size(), suffixe.size(), suffixe) == 0;
 }
 
-std::string DossierDe(const std::string& chemin)
-{
-    const size_t barre = chemin.rfind('\\');
-    return barre == std::string::npos ? chemin : chemin.substr(0, barre);
-}
-
 // What the run would load or start, in order, each once: the folders from the root down, each
 // code file, and the DLLs of the folders that hold one.
 std::vector<std::string> CodeDeLInstallation(Execution& e)
@@ -72,7 +66,7 @@ std::vector<std::string> CodeDeLInstallation(Execution& e)
                                        CheminGsec(e.repertoire, e.fichier), CheminIsql(e.repertoire)}) {
         if (!e.plateforme.Existe(fichier))
             continue;
-        ajouterDossier(DossierDe(fichier));
+        ajouterDossier(DossierParent(fichier));
         ajouter(fichier);
     }
     const std::string plugins = JoindreChemin(e.repertoire, "plugins");
@@ -105,7 +99,7 @@ std::optional<unsigned long> VerifierCodeDeLInstallation(Execution& e)
         return std::nullopt;
     for (const std::string& chemin : CodeDeLInstallation(e)) {
         const std::optional<Securite> securite = e.plateforme.LireSecurite(chemin);
-        std::optional<Ecrivain> ecrivain = securite ? EcrivainDe(*securite) : std::nullopt;
+        const std::optional<Ecrivain> ecrivain = securite ? EcrivainDe(*securite) : std::nullopt;
         if (securite && !ecrivain)
             continue;
         if (!securite) {
@@ -119,7 +113,11 @@ std::optional<unsigned long> VerifierCodeDeLInstallation(Execution& e)
         e.suivi.Ajouter("  -- " + chemin);
         e.suivi.Ajouter("  -- Lancé avec plus de droits que son utilisateur, ce programme n'exécute que du code protégé");
         e.suivi.Ajouter("  -- Pour protéger l'installation, dans une invite de commandes administrateur :");
-        const std::string cible = "icacls \"" + e.repertoire + "\"";
+        // A backslash before the closing quote would escape it on icacls's command line.
+        std::string racine = e.repertoire;
+        while (racine.size() > 3 && racine.back() == '\\')
+            racine.pop_back();
+        const std::string cible = "icacls \"" + racine + "\"";
         if (ecrivain && ecrivain->proprietaire)
             e.suivi.Ajouter("  -- " + cible + " /setowner *" + Administrateurs + " /T");
         if (ecrivain && !ecrivain->proprietaire && !ecrivain->herite && !ecrivain->sansListe)

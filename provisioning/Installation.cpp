@@ -19,6 +19,12 @@ std::string JoindreChemin(const std::string& repertoire, const std::string& suit
     return repertoire + '\\' + suite;
 }
 
+std::string DossierParent(const std::string& chemin)
+{
+    const size_t barre = chemin.rfind('\\');
+    return barre == std::string::npos ? std::string() : chemin.substr(0, barre);
+}
+
 bool DansLeDossier(const std::string& chemin, const std::string& dossier)
 {
     std::string debut = Minuscules(dossier);

@@ -10,6 +10,9 @@ std::string Minuscules(std::string texte);
 // Joins with exactly one backslash, added only when the directory lacks a trailing one.
 std::string JoindreChemin(const std::string& repertoire, const std::string& suite);
 
+// The folder that holds the path; empty when it names none.
+std::string DossierParent(const std::string& chemin);
+
 // The path lies below that folder (case and a trailing backslash ignored).
 bool DansLeDossier(const std::string& chemin, const std::string& dossier);
 

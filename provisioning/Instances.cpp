@@ -15,12 +15,6 @@ std::string NomDeFichier(const std::string& chemin)
     return chemin.substr(chemin.rfind('\\') + 1);
 }
 
-std::string Dossier(const std::string& chemin)
-{
-    const size_t barre = chemin.rfind('\\');
-    return barre == std::string::npos ? std::string() : chemin.substr(0, barre);
-}
-
 // A full path: a drive's (C:\) or a share's (\\server\share).
 bool Absolu(const std::string& chemin)
 {
@@ -138,9 +132,9 @@ CommandeService LireCommandeService(const std::string& commande, const std::func
         return lue;
     }
     // 1.5 to 2.5 keep their programs in bin, under the installation directory.
-    lue.racine = Dossier(lue.programme);
+    lue.racine = DossierParent(lue.programme);
     if (nom != "firebird.exe" && Minuscules(NomDeFichier(lue.racine)) == "bin")
-        lue.racine = Dossier(lue.racine);
+        lue.racine = DossierParent(lue.racine);
     lue.genre = CommandeService::Genre::Installation;
     return lue;
 }

@@ -184,3 +184,17 @@ TEST(Droits, LeRunDUnUtilisateurStandardNEstPasRefuse)
     EXPECT_TRUE(run.plateforme.securitesLues.empty());
     EXPECT_FALSE(run.RienCharge());
 }
+
+// The registry's folder often ends with a backslash: the commands name it without, since one
+// before the closing quote would escape it on icacls's command line.
+TEST(Droits, LesCommandesNommentLaRacineSansBarreFinale)
+{
+    RunEssai run(true);
+    run.plateforme.Installer(Rep + "\\");
+    run.plateforme.securites[Rep + "\\"] = Protegee({Permet(Authentifies, Modifier)});
+    EXPECT_EQ(VerificationSansSurveillance(run.plateforme, run.suivi), CodeCodeModifiable);
+    const std::vector<std::string> lignes = LignesDuSuivi(run.journal);
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(),
+                        "  -- icacls \"C:\\FB5\" /grant *S-1-5-32-545:(OI)(CI)RX /T"),
+              lignes.end());
+}
