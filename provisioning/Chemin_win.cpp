@@ -13,9 +13,14 @@ std::wstring CheminLong(const std::wstring& chemin)
 {
     std::wstring complet(GetFullPathNameW(chemin.c_str(), 0, nullptr, nullptr), L'\0');
     complet.resize(GetFullPathNameW(chemin.c_str(), static_cast<DWORD>(complet.size()), complet.data(), nullptr));
-    std::wstring long_(GetLongPathNameW(complet.c_str(), nullptr, 0), L'\0');
-    long_.resize(GetLongPathNameW(complet.c_str(), long_.data(), static_cast<DWORD>(long_.size())));
-    return long_.empty() ? complet : long_;
+    // A file made between the two calls (another run's journal) needs more than the first gave.
+    const DWORD taille = GetLongPathNameW(complet.c_str(), nullptr, 0);
+    std::wstring long_(taille, L'\0');
+    const DWORD ecrits = taille ? GetLongPathNameW(complet.c_str(), long_.data(), taille) : 0;
+    if (ecrits == 0 || ecrits >= taille)
+        return complet;
+    long_.resize(ecrits);
+    return long_;
 }
 
 // Only for local disks: a share resolves its links on the server, and a DFS or mapped path is rightly
@@ -121,10 +126,10 @@ std::wstring CheminNormal(const std::wstring& chemin)
 
 namespace {
 
-// A file opened relative to racine, a folder's handle (or, with an empty name, the file itself
-// again), never through a link: an existing one (FILE_OPEN), or a new one (FILE_CREATE). The
-// Win32 error when it cannot.
-DWORD OuvrirRelatif(HANDLE racine, const std::wstring& nom, ULONG disposition, ACCESS_MASK acces, ULONG partage, HANDLE& h)
+// A file opened relative to racine, a folder's handle, never through a link, as disposition says
+// (FILE_OPEN, FILE_OPEN_IF); cree tells whether this open made it. The Win32 error when it cannot.
+DWORD OuvrirRelatif(HANDLE racine, const std::wstring& nom, ULONG disposition, ACCESS_MASK acces, ULONG partage, HANDLE& h,
+                    bool& cree)
 {
     static const auto creer = FonctionSysteme<decltype(&NtCreateFile)>(L"ntdll.dll", "NtCreateFile");
     static const auto erreurWin32 = FonctionSysteme<decltype(&RtlNtStatusToDosError)>(L"ntdll.dll", "RtlNtStatusToDosError");
@@ -140,18 +145,43 @@ DWORD OuvrirRelatif(HANDLE racine, const std::wstring& nom, ULONG disposition, A
                                     disposition,
                                     FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT,
                                     nullptr, 0);
-    return resultat >= 0 ? ERROR_SUCCESS : erreurWin32(resultat);
+    if (resultat < 0)
+        return erreurWin32(resultat);
+    constexpr ULONG_PTR Cree = 2;  // FILE_CREATED
+    cree = etat.Information == Cree;
+    return ERROR_SUCCESS;
 }
 
-// Read access lets the file be locked; a log share may grant only "append data", which is then
-// enough. Others may append too.
-DWORD OuvrirPourAjouter(HANDLE racine, const std::wstring& nom, ULONG disposition, ACCESS_MASK plus, ULONG partage,
-                        HANDLE& h)
+// Opened, or created, for appending, relative to the held folder; others may append too. Read
+// access lets the file be locked; a log share may grant only "append data", which is then enough.
+DWORD OuvrirPourAjouter(HANDLE dossier, const std::wstring& nom, HANDLE& h, bool& cree)
 {
-    const DWORD erreur = OuvrirRelatif(racine, nom, disposition, GENERIC_READ | FILE_APPEND_DATA | plus, partage, h);
+    constexpr ULONG partage = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const DWORD erreur = OuvrirRelatif(dossier, nom, FILE_OPEN_IF, GENERIC_READ | FILE_APPEND_DATA, partage, h, cree);
     if (erreur != ERROR_ACCESS_DENIED)
         return erreur;
-    return OuvrirRelatif(racine, nom, disposition, FILE_APPEND_DATA | plus, partage, h);
+    return OuvrirRelatif(dossier, nom, FILE_OPEN_IF, FILE_APPEND_DATA, partage, h, cree);
+}
+
+// The file this run created and then refused, deleted: opened again in the held folder once this
+// run's handle is closed, and deleted only if it is still that very file (same identifier).
+void SupprimerCree(HANDLE dossier, const std::wstring& nom, Handle& fichier)
+{
+    BY_HANDLE_FILE_INFORMATION cree{};
+    const bool lu = GetFileInformationByHandle(fichier.get(), &cree) != FALSE;
+    fichier.reinitialiser();
+    HANDLE h = nullptr;
+    bool creeIci = false;
+    if (!lu || OuvrirRelatif(dossier, nom, FILE_OPEN, DELETE | FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, h, creeIci) != ERROR_SUCCESS)
+        return;
+    const Handle supprime(h);
+    BY_HANDLE_FILE_INFORMATION present{};
+    if (!GetFileInformationByHandle(h, &present) || present.dwVolumeSerialNumber != cree.dwVolumeSerialNumber ||
+        present.nFileIndexHigh != cree.nFileIndexHigh || present.nFileIndexLow != cree.nFileIndexLow)
+        return;
+    FILE_DISPOSITION_INFO suppression{TRUE};
+    SetFileInformationByHandle(h, FileDispositionInfo, &suppression, sizeof suppression);
 }
 
 // How long an open of the journal waits for another holder, and how often it asks.
@@ -188,48 +218,20 @@ std::optional<std::string> OuvrirJournal(const std::wstring& chemin, Handle& fic
     if (apresDossier)
         apresDossier();
     const ULONGLONG echeance = GetTickCount64() + DelaiOuverture;
-    // The file kept when it may be used; nothing is ever written to one refused.
-    const auto garder = [&](HANDLE h) {
-        fichier.reinitialiser(h);
-        std::optional<std::string> refus = RefusJournal(Examiner(h, normal));
-        if (refus)
-            fichier.reinitialiser();
-        return refus;
-    };
-    const ULONG partage = FILE_SHARE_READ | FILE_SHARE_WRITE;
     for (;;) {
         HANDLE h = nullptr;
-        DWORD erreur = OuvrirPourAjouter(dossier.get(), nom, FILE_OPEN, 0, partage, h);
-        if (erreur == ERROR_SUCCESS)
-            return garder(h);
-        if (erreur == ERROR_FILE_NOT_FOUND) {
-            // A new journal is made with the right to delete it, so that one refused is removed by
-            // this very handle; then it is opened again without that right, as an existing one is.
-            erreur = OuvrirPourAjouter(dossier.get(), nom, FILE_CREATE, DELETE, partage, h);
-            if (erreur == ERROR_SUCCESS) {
-                const Handle cree(h);
-                if (apresCreation)
-                    apresCreation();
-                if (std::optional<std::string> refus = RefusJournal(Examiner(h, normal))) {
-                    FILE_DISPOSITION_INFO suppression{TRUE};
-                    SetFileInformationByHandle(h, FileDispositionInfo, &suppression, sizeof suppression);
-                    return refus;
-                }
-                HANDLE ouvert = nullptr;
-                erreur = OuvrirPourAjouter(h, L"", FILE_OPEN, 0, partage | FILE_SHARE_DELETE, ouvert);
-                if (erreur == ERROR_SUCCESS) {
-                    fichier.reinitialiser(ouvert);
-                    return std::nullopt;
-                }
-            } else if (erreur == ERROR_ACCESS_DENIED) {
-                // A log share may let one add a file but not delete it.
-                erreur = OuvrirPourAjouter(dossier.get(), nom, FILE_CREATE, 0, partage, h);
-                if (erreur == ERROR_SUCCESS)
-                    return garder(h);
-            }
-            // Another run made it meanwhile: it is opened as an existing one.
-            if ((erreur == ERROR_FILE_EXISTS || erreur == ERROR_ALREADY_EXISTS) && GetTickCount64() < echeance)
-                continue;
+        bool cree = false;
+        const DWORD erreur = OuvrirPourAjouter(dossier.get(), nom, h, cree);
+        if (erreur == ERROR_SUCCESS) {
+            fichier.reinitialiser(h);
+            if (cree && apresCreation)
+                apresCreation();
+            std::optional<std::string> refus = RefusJournal(Examiner(h, normal));
+            if (refus && cree)
+                SupprimerCree(dossier.get(), nom, fichier);
+            if (refus)
+                fichier.reinitialiser();
+            return refus;
         }
         if ((erreur != ERROR_SHARING_VIOLATION && erreur != ERROR_LOCK_VIOLATION) || GetTickCount64() >= echeance)
             return MessageSysteme(erreur);

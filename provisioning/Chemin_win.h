@@ -25,8 +25,8 @@ JournalOuvert Examiner(HANDLE h, const std::wstring& chemin);
 std::wstring CheminNormal(const std::wstring& chemin);
 // The journal opened for appending, created when missing, in its folder as checked: the folder is
 // opened once, never through a link, and held so that nobody can move it, then the file opened
-// relative to that handle, as itself. A file this open created and then refused is deleted by its
-// handle. The tests' seams run after the folder's check and after a creation. The system's
+// relative to that handle, as itself. A file this open created and then refused is deleted, if it
+// is still that file. The tests' seams run after the folder's check and after a creation. The system's
 // message or the refusal, or nothing.
 std::optional<std::string> OuvrirJournal(const std::wstring& chemin, Handle& fichier,
                                          const std::function<void()>& apresDossier = {},

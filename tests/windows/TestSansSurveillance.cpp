@@ -1113,10 +1113,10 @@ TEST_F(SansSurveillance, CinqRunsPartagentUnJournal)
         ASSERT_TRUE(runs.back()->Demarre()) << runs.back()->Erreur();
     }
     Annoncer("la fin des cinq runs sur un journal");
-    for (const auto& run : runs) {
+    for (size_t i = 0; i < runs.size(); ++i) {
         unsigned long code = ~0ul;
-        ASSERT_TRUE(run->Attendre(code, std::chrono::seconds(60)));
-        EXPECT_EQ(code, 0u);
+        ASSERT_TRUE(runs[i]->Attendre(code, std::chrono::seconds(60)));
+        EXPECT_EQ(code, 0u) << Lire(journaux.chemin() / (L"partage-" + std::to_wstring(i) + L".txt"));
     }
     const std::string contenu = Lire(journal);
     ASSERT_EQ(contenu.substr(0, 3), Bom);
