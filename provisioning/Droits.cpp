@@ -26,14 +26,6 @@ bool DeConfiance(const std::string& sid)
     return sid == Systeme || sid == Administrateurs || sid == TrustedInstaller;
 }
 
-bool NomDeFichierFinitPar(const std::string& nom, const char* fin)
-{
-    const std::string minuscules = Minuscules(nom);
-    const std::string suffixe = fin;
-    return minuscules.size() > suffixe.size() &&
-           minuscules.compare(minuscules.size() - suffixe.size(), suffixe.size(), suffixe) == 0;
-}
-
 // What the run would load or start, in order, each once: the folders from the root down, each
 // code file, and the DLLs of the folders that hold one.
 std::vector<std::string> CodeDeLInstallation(Execution& e)
@@ -57,7 +49,7 @@ std::vector<std::string> CodeDeLInstallation(Execution& e)
         }
         if (const std::optional<std::vector<EntreeDossier>> entrees = e.plateforme.ListerDossier(dossier)) {
             for (const EntreeDossier& entree : *entrees) {
-                if (entree.genre != EntreeDossier::Genre::Dossier && NomDeFichierFinitPar(entree.nom, ".dll"))
+                if (entree.genre != EntreeDossier::Genre::Dossier && Minuscules(entree.nom).ends_with(".dll"))
                     ajouter(JoindreChemin(dossier, entree.nom));
             }
         }
