@@ -77,7 +77,12 @@ std::string CheminIsql(const std::string& repertoire)
     return JoindreChemin(repertoire, "isql.exe");
 }
 
-std::string InstructionLegacy(OperationGsec operation, const std::string& compte, const std::string& motDePasse)
+std::string CheminBaseExemple(const std::string& repertoire)
+{
+    return JoindreChemin(repertoire, "examples\\empbuild\\employee.fdb");
+}
+
+std::string InstructionUtilisateur(OperationGsec operation, const std::string& compte, const std::string& motDePasse)
 {
     const char* verbes[] = {"CREATE USER ", "ALTER USER ", "", "DROP USER "};
     const bool avecMotDePasse = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
@@ -95,6 +100,12 @@ std::string InstructionLegacy(OperationGsec operation, const std::string& compte
         }
         resultat += '\'';
     }
+    return resultat;
+}
+
+std::string InstructionLegacy(OperationGsec operation, const std::string& compte, const std::string& motDePasse)
+{
+    std::string resultat = InstructionUtilisateur(operation, compte, motDePasse);
     resultat += " USING PLUGIN Legacy_UserManager";
     return resultat;
 }

@@ -34,8 +34,12 @@ std::string ComposerParametresGsec(const std::string& repertoire,
 // database refuses remote connections). The administrator goes in isql's environment, the
 // statement, with the account's password, on its standard input: none on a command line.
 std::string CheminIsql(const std::string& repertoire);
+// Where 1.5 to 2.5 installers put the example database, which their aliases.conf does not name.
+std::string CheminBaseExemple(const std::string& repertoire);
 inline constexpr const char* ParametresIsql = "-q -b localhost:employee";
-// The statement on the legacy user manager: create, give the password, or drop.
+// The statement on the account: create, give the password, or drop; then the same on the legacy
+// user manager.
+std::string InstructionUtilisateur(OperationGsec operation, const std::string& compte, const std::string& motDePasse);
 std::string InstructionLegacy(OperationGsec operation, const std::string& compte, const std::string& motDePasse);
 // The same users' listing, as proof of a removal: "RESTE" and the number of such accounts.
 std::string InstructionCompteLegacy(const std::string& compte);

@@ -203,22 +203,47 @@ bool PreparerAppel(Execution& e, AppelClient& appel, AppelClient::Genre genre, c
         return false;
     }
     appel.genre = genre;
-    appel.connexion = std::string(HoteLocal) + "/" + std::to_string(e.port) + ":" +
-                      (genre == AppelClient::Genre::Service ? "service_mgr" : "employee");
+    // The example database: 3.0 and later name it by an alias, older installers by its file only.
+    const std::string cible = genre == AppelClient::Genre::Service    ? "service_mgr"
+                              : e.generation == Generation::Firebird3 ? "employee"
+                                                                      : CheminBaseExemple(e.repertoire);
+    appel.connexion = std::string(HoteLocal) + "/" + std::to_string(e.port) + ":" + cible;
     Prendre(bloc, appel.attache);
     return true;
 }
 
+namespace {
+
+bool AvecMotDePasse(OperationGsec operation)
+{
+    return operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
+}
+
+// A spaced password for a 2.5 server, through the library: its services would cut it, as its gsec
+// does, and a statement on the example database keeps it whole.
+bool EspaceParSql(Execution& e, OperationGsec operation)
+{
+    return AvecMotDePasse(operation) && e.parBibliotheque && e.generation == Generation::Firebird2 &&
+           e.motDePasseCompte.find(' ') != std::string::npos && SqlGardeLesEspaces(e.majeure, e.mineure) &&
+           e.plateforme.Existe(CheminBaseExemple(e.repertoire));
+}
+
+}  // namespace
+
 bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
                            OperationGsec operation)
 {
-    const bool avecPw = operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
+    const bool avecPw = AvecMotDePasse(operation);
     // A 2.x server's services cut it there too, as its gsec does (measured through the library).
-    if (avecPw && CoupeMotDePasseALEspace(e.generation) &&
-        e.motDePasseCompte.find(' ') != std::string::npos) {
+    if (avecPw && CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos &&
+        !EspaceParSql(e, operation)) {
         e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
         e.suivi.Ajouter("  -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en "
                         "un sans espace");
+        if (e.parBibliotheque && SqlGardeLesEspaces(e.majeure, e.mineure)) {
+            e.suivi.Ajouter("  -- Firebird 2.5 le garde entier par SQL, sur sa base d'exemple, absente :");
+            e.suivi.Ajouter("  -- " + CheminBaseExemple(e.repertoire));
+        }
         return true;
     }
     // gsec reads a word that starts with "-" as a switch, and one that starts with "?" as a request
@@ -272,26 +297,46 @@ bool Remplacer(Execution& e)
     return false;
 }
 
+namespace {
+
+// gsec's step as a statement on the example database, as this user: the password whole.
+std::optional<unsigned long> AppelerSql(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
+                                        OperationGsec operation, const std::string& secret, Nature nature)
+{
+    e.suivi.Ajouter(std::string("  -- Le mot de passe prévu contient un espace : ") +
+                    (operation == OperationGsec::Ajout ? "CREATE USER" : "ALTER USER") +
+                    " le garde entier, sur la base d'exemple");
+    AppelClient appel;
+    if (!PreparerAppel(e, appel, AppelClient::Genre::Base, utilisateur, motDePasse))
+        return CodeValeurRefusee;
+    appel.instruction = InstructionUtilisateur(operation, NomCompte, secret);
+    return Appeler(e, appel, nature);
+}
+
+}  // namespace
+
 std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
                                         OperationGsec operation, Nature nature)
 {
     if (RefuserAvantLancement(e, utilisateur, motDePasse, operation))
         return CodeValeurRefusee;
     if (e.parBibliotheque) {
+        std::string secret;
+        const EffaceurSecret effaceur{secret};
+        // A 2.x client turns a login's password from the code page into UTF-8 before hashing it
+        // (remote/interface.cpp, R2_5_9); its services and its SQL store the bytes given, as they are.
+        if (e.generation == Generation::Firebird2)
+            secret = e.motDePasseCompte;
+        else
+            e.plateforme.EnAnsi(e.motDePasseCompte, secret);
+        if (EspaceParSql(e, operation))
+            return AppelerSql(e, utilisateur, motDePasse, operation, secret, nature);
         // gsec's step through the services API: the same action on the account, as this user.
         AppelClient appel;
         if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse))
             return CodeValeurRefusee;
         std::string compte;
-        std::string secret;
-        const EffaceurSecret effaceur{secret};
         e.plateforme.EnAnsi(NomCompte, compte);
-        // A 2.x client turns a login's password from the code page into UTF-8 before hashing it
-        // (remote/interface.cpp, R2_5_9); its services store what the block holds, as it is.
-        if (e.generation == Generation::Firebird2)
-            secret = e.motDePasseCompte;
-        else
-            e.plateforme.EnAnsi(e.motDePasseCompte, secret);
         std::optional<std::string> action = BlocAction(operation, compte, secret);
         if (!action) {
             e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");

@@ -65,7 +65,8 @@ struct Execution {
     std::string repertoire;
     std::string fichier;
     Generation generation = Generation::Firebird3;
-    unsigned majeure = 0;  // gsec's major version, 0 when it has no version resource
+    unsigned majeure = 0;  // gsec's version, 0.0 when it has no version resource
+    unsigned mineure = 0;
     // Firebird 3 and later: the server admits clients older than 3 too (firebird.conf), and where
     // its legacy user manager, the only one they log in through, stands.
     bool anciensClientsAdmis = false;

@@ -13,6 +13,7 @@ void LireGeneration(Execution& e)
     const std::optional<VersionProgramme> version = e.plateforme.LireVersion(CheminGsec(e.repertoire, e.fichier));
     e.generation = GenerationGsec(version, e.fichier);
     e.majeure = version ? version->majeure : 0;
+    e.mineure = version ? version->mineure : 0;
 }
 
 // The installation's firebird.conf: where its clients reach the server and, from Firebird 3,

@@ -78,6 +78,11 @@ bool CoupeMotDePasseALEspace(Generation generation)
     return generation != Generation::Firebird3;
 }
 
+bool SqlGardeLesEspaces(unsigned majeure, unsigned mineure)
+{
+    return majeure > 2 || (majeure == 2 && mineure >= 5);
+}
+
 Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite)
 {
     if (version && version->majeure >= 1)

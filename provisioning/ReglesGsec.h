@@ -31,6 +31,9 @@ unsigned long CodeVerdict(Generation generation, OperationGsec operation, const 
 
 // gsec 1.5 to 2.5 copy -pw up to its first space: such a password would not be the account's.
 bool CoupeMotDePasseALEspace(Generation generation);
+// From 2.5, CREATE USER and ALTER USER keep it whole, its spaces too, where 2.5's services cut it
+// (measured on 2.5.9); 2.1 has no such statement.
+bool SqlGardeLesEspaces(unsigned majeure, unsigned mineure);
 
 // gsec 1.5 to 2.5 print this when -pw holds more than 8 bytes, then do the operation all the same.
 bool AvertissementHuitOctets(const std::string& ligne);

@@ -226,6 +226,8 @@ const std::string Bibliotheque = ">   -- Bibliothèque cliente : C:\\FB\\fbclien
 const std::string ParBibliotheque = ">   -- Elle fait chaque étape : aucun mot de passe sur une ligne de commande";
 const std::string Charger = "charger C:\\FB\\fbclient.dll racine C:\\FB";
 const std::string Base = "appeler localhost/3050:employee | [1][28][6]SYSDBA[29][9]masterkeyW[24]AuthClient = Srp256, Srp | ";
+const std::string Base25 = "appeler localhost/3050:C:\\FB\\examples\\empbuild\\employee.fdb | "
+                           "[1][28][6]SYSDBA[29][9]masterkeyW[24]AuthClient = Legacy_Auth | ";
 const std::string GsecAbsent = ">   -- gsec.exe est absent de l'installation : rien n'est lancé";
 const std::string Interrompue1004 = "> Configuration interrompue : la commande n'a pas pu être lancée (code 1004)";
 // gsec's addition, then its display as TALV with TALV's row: created and logs in.
@@ -242,6 +244,13 @@ void SansOutils(FaussePlateforme& p)
 {
     AvecBibliotheque(p);
     p.absents = {"C:\\FB\\gsec.exe", "C:\\FB\\isql.exe"};
+}
+// A 2.x installation with its library in bin, gsec of this version where it has one.
+void Firebird2(FaussePlateforme& p, std::optional<VersionProgramme> version = std::nullopt)
+{
+    p.fichiers = {"C:\\FB\\security2.fdb"};
+    p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+    p.version = version;
 }
 void Anciens(FaussePlateforme& p)
 {
@@ -404,22 +413,51 @@ std::vector<Cas> Tous()
           "> Suppression de l'utilisateur TALV dans Legacy_UserManager",
           ">   -- isql.exe est absent de l'installation : rien n'est lancé",
           "> Suppression interrompue : la commande n'a pas pu être lancée (code 1004)"}},
-        // A 2.x server's services cut a password at its space, as its gsec does: refused before.
-        {"espace_firebird2", O::Creation,
+        // A 2.x server's services cut a password at its space, as its gsec does, and 2.1 has no
+        // CREATE USER: refused before.
+        {"espace_firebird21", O::Creation,
          [](FaussePlateforme& p) {
-             p.fichiers = {"C:\\FB\\security2.fdb"};
-             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+             Firebird2(p, VersionProgramme{2, 1});
              p.reglages["MotDePasseCompte"] = "AB CD";
          },
          CodeValeurRefusee,
          {"charger C:\\FB\\bin\\fbclient.dll racine C:\\FB", ">   -- Mot de passe prévu inutilisable : rien n'est lancé",
           "> Configuration interrompue : une valeur est inutilisable (code 1009)"}},
+        // 2.5's SQL keeps it whole: each change a statement on the example database, where its
+        // installer puts it; the proof through the services, with the whole password.
+        {"espace_firebird25", O::Creation,
+         [](FaussePlateforme& p) {
+             Firebird2(p, VersionProgramme{2, 5});
+             p.reglages["MotDePasseCompte"] = "AB C'D";
+             p.fins = {Echoue({336723987, StatutFirebird::CleEnDouble}, {"add record error"}), Refuse(), Reussi(),
+                       Reussi(Reponse({"TALV"}))};
+         },
+         0,
+         {">   -- Le mot de passe prévu contient un espace : CREATE USER le garde entier, sur la base d'exemple",
+          Base25 + "CREATE USER TALV PASSWORD 'AB C''D'",
+          ">   -- L'utilisateur TALV n'a pas été ajouté, il existe peut-être déjà (code 19)",
+          Service + "[2][2][28][4]TALV[29][6]AB C'D{[24]AuthClient = Legacy_Auth | action [7][7][4][0]TALV | utilisateurs",
+          "> Remplacement du mot de passe de l'utilisateur TALV",
+          ">   -- Le mot de passe prévu contient un espace : ALTER USER le garde entier, sur la base d'exemple",
+          Base25 + "ALTER USER TALV PASSWORD 'AB C''D'", ">   -- Le mot de passe de l'utilisateur TALV a été remplacé",
+          ">   -- L'utilisateur TALV se connecte avec le mot de passe prévu"}},
+        {"espace_firebird25_sans_base_exemple", O::Creation,
+         [](FaussePlateforme& p) {
+             Firebird2(p, VersionProgramme{2, 5});
+             p.absents = {"C:\\FB\\examples\\empbuild\\employee.fdb"};
+             p.reglages["MotDePasseCompte"] = "AB CD";
+         },
+         CodeValeurRefusee,
+         {">   -- Mot de passe prévu inutilisable : rien n'est lancé",
+          ">   -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en un sans espace",
+          ">   -- Firebird 2.5 le garde entier par SQL, sur sa base d'exemple, absente :",
+          ">   -- C:\\FB\\examples\\empbuild\\employee.fdb",
+          "> Configuration interrompue : une valeur est inutilisable (code 1009)"}},
         // Its services keep a longer password's first 8 bytes only, and say nothing: the run does,
         // once, and proves the whole password.
         {"huit_octets_firebird2", O::Creation,
          [](FaussePlateforme& p) {
-             p.fichiers = {"C:\\FB\\security2.fdb"};
-             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+             Firebird2(p);
              p.reglages["MotDePasseCompte"] = "NEUFOCTET";
              p.fins = {Reussi(), Reussi(Reponse({"TALV"}))};
          },
@@ -435,8 +473,7 @@ std::vector<Cas> Tous()
         // the services get the UTF-8 bytes, which a 2.x application's login then matches.
         {"accents_firebird2", O::Creation,
          [](FaussePlateforme& p) {
-             p.fichiers = {"C:\\FB\\security2.fdb"};
-             p.bibliotheques["C:\\FB\\bin\\fbclient.dll"] = EnTetePE(0x8664);
+             Firebird2(p);
              p.ansiLatin1 = true;
              p.reglages["MotDePasseCompte"] = "Gâté26";
              p.fins = {Reussi(), Reussi(Reponse({"TALV"}))};
