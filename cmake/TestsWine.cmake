@@ -46,9 +46,10 @@ ajouter_tests_wine(tests_fenetre TestFenetre.cpp TestResultat.cpp TestDemande.cp
 ajouter_tests_wine(tests_fenetre_interne TestFenetreInterne.cpp)
 foreach(arch IN LISTS ARCHITECTURES)
     set_tests_properties(wine.${arch}.Endurance.DesMilliersDAppuisSansCroissance PROPERTIES LABELS endurance)
-    # Not Known DLLs, which the program or a system DLL it uses may load: planted beside a copy.
+    # Not Known DLLs, which the program or a system DLL it uses may load (comctl32 delay-loaded):
+    # planted beside a copy.
     set_tests_properties(wine.${arch}.DllsPlacees.AucuneNeSeChargeDansLeProgramme PROPERTIES
-        ENVIRONMENT "DLL_PLACEES=credui,bcrypt,dwmapi,cryptbase,winmm,iphlpapi,secur32,userenv")
+        ENVIRONMENT "DLL_PLACEES=credui,bcrypt,dwmapi,cryptbase,winmm,iphlpapi,secur32,userenv,comctl32")
 endforeach()
 
 add_test(NAME windows.imports
@@ -117,6 +118,8 @@ foreach(arch IN LISTS ARCHITECTURES)
                              sans-surveillance ${arch} ${generation} sans)
     endforeach()
     ajouter_bout_en_bout("bout_en_bout.${arch}.complet.5.sans_bibliotheque" ${DELAI_CAS} cas ${arch} complet 5 sans)
+    # Unattended, neither the display nor the shell: the loader's trace, and a run without desktop.
+    ajouter_bout_en_bout("bout_en_bout.${arch}.sans_affichage" 300 sans-affichage ${arch})
     ajouter_bout_en_bout("bout_en_bout.${arch}.remplacer.2.5.sans_bibliotheque" ${DELAI_CAS} cas ${arch} remplacer 2.5
                          sans)
     ajouter_bout_en_bout("bout_en_bout.${arch}.remplacer.3.autre_largeur" ${DELAI_CAS} cas ${arch} remplacer 3 autre)

@@ -1,6 +1,10 @@
 # Windows (MSVC or MinGW-w64): the program, and its tests when googletest is at hand.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00 WINVER=0x0A00)
 if(MINGW)
+    # The delay-loaded DLLs' functions (below) called through their stubs, not their import
+    # slots: x86's ld drops the stub of a function that only its slot names, whose first call
+    # then jumps to 0.
+    add_compile_definitions(_USER32_ _GDI32_ _COMCTL32_)
     # Only system DLLs at run time: no libstdc++, libgcc or winpthread beside the exe.
     add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
     # The same source gives the same bytes: no build path in the objects, and the PE header's
@@ -38,7 +42,23 @@ add_library(fenetre STATIC
 # The version resource takes the project's version, the one the release bundle is named after.
 configure_file(resources/Version.h.in Version.h @ONLY)
 target_include_directories(fenetre PUBLIC ui resources "${CMAKE_CURRENT_BINARY_DIR}")
-target_link_libraries(fenetre PUBLIC plateforme_windows user32 gdi32 comctl32)
+# Only the window, a box or the credential prompt needs them: loaded on their first call, so that
+# an unattended run never maps them, nor connects to a desktop.
+set(DLL_DIFFEREES user32 gdi32 comctl32)
+if(MSVC)
+    target_link_libraries(fenetre PUBLIC plateforme_windows ${DLL_DIFFEREES} delayimp)
+    foreach(dll IN LISTS DLL_DIFFEREES)
+        target_link_options(fenetre INTERFACE /DELAYLOAD:${dll}.dll)
+    endforeach()
+else()
+    include(cmake/ImportsDifferes.cmake)
+    set(differees "")
+    foreach(dll IN LISTS DLL_DIFFEREES)
+        bibliotheque_differee(${dll} bibliotheque)
+        list(APPEND differees "${bibliotheque}")
+    endforeach()
+    target_link_libraries(fenetre PUBLIC plateforme_windows ${differees} delayimp)
+endif()
 
 add_executable(CreationTALV WIN32
     ui/Programme.cpp

@@ -39,6 +39,63 @@ void Refuser(Options& options, const std::string& raison)
 
 }  // namespace
 
+std::vector<std::string> DecouperArguments(const std::string& ligne)
+{
+    std::vector<std::string> arguments;
+    size_t i = 0;
+    const size_t n = ligne.size();
+    for (;;) {
+        while (i < n && (ligne[i] == ' ' || ligne[i] == '\t'))
+            ++i;
+        if (i >= n)
+            return arguments;
+        std::string argument;
+        bool entreGuillemets = false;
+        while (i < n && (entreGuillemets || (ligne[i] != ' ' && ligne[i] != '\t'))) {
+            if (ligne[i] == '\\') {
+                size_t barres = 0;
+                while (i < n && ligne[i] == '\\') {
+                    ++barres;
+                    ++i;
+                }
+                if (i < n && ligne[i] == '"') {
+                    argument.append(barres / 2, '\\');
+                    if (barres % 2 == 1) {
+                        argument += '"';
+                        ++i;
+                    }
+                } else {
+                    argument.append(barres, '\\');
+                }
+            } else if (ligne[i] == '"') {
+                if (entreGuillemets && i + 1 < n && ligne[i + 1] == '"') {
+                    argument += '"';
+                    entreGuillemets = false;
+                    i += 2;
+                } else {
+                    entreGuillemets = !entreGuillemets;
+                    ++i;
+                }
+            } else {
+                argument += ligne[i++];
+            }
+        }
+        arguments.push_back(argument);
+    }
+}
+
+std::vector<std::string> ArgumentsDeLaLigne(const std::string& ligne)
+{
+    size_t i = 0;
+    if (!ligne.empty() && ligne[0] == '"') {
+        i = ligne.find('"', 1);
+        i = i == std::string::npos ? ligne.size() : i + 1;
+    } else {
+        i = std::min(ligne.find_first_of(" \t"), ligne.size());
+    }
+    return DecouperArguments(ligne.substr(i));
+}
+
 Options LireOptions(const std::vector<std::string>& arguments)
 {
     Options options;

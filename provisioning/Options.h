@@ -42,6 +42,19 @@ std::string NomOperation(const Options& options);
 // A bad command line's lines, as a run's: why, then the conclusion (1000).
 std::vector<std::string> LignesLigneDeCommandeInvalide(const Options& options);
 
+// The arguments after the program's name, split by Microsoft's documented rules ("Parsing C++
+// command-line arguments"), as CommandLineToArgvW and the C runtime read them: blanks and tabs
+// separate; double quotes group; 2n backslashes before a quote give n and the quote delimits;
+// 2n+1 give n and a literal quote; other backslashes are literal; inside quotes, "" is a
+// literal quote that also ends the quoted part (CommandLineToArgvW's reading; the program's
+// own lines never hold it). The program reads its own command line so, without shell32; a Wine
+// test checks it against Windows' own parser.
+std::vector<std::string> DecouperArguments(const std::string& ligne);
+// The arguments of a whole command line, as GetCommandLineW gives it: its first word, the
+// program's name, ends at its closing quote when it starts with one (no backslash escapes there),
+// otherwise at a blank.
+std::vector<std::string> ArgumentsDeLaLigne(const std::string& ligne);
+
 // The arguments after the program's name. Options start with "/" or "-", in any case.
 Options LireOptions(const std::vector<std::string>& arguments);
 

@@ -1,8 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <shellapi.h>
-
 #include <exception>
 #include <string>
 #include <vector>
@@ -73,39 +71,6 @@ private:
     HWND principale_ = nullptr;
 };
 
-// Whether anything follows the program's name, delimited as Windows' parsers delimit it: the
-// window, the common case, then never loads shell32 for CommandLineToArgvW.
-bool ArgumentsPresents(const wchar_t* ligne)
-{
-    const wchar_t* p = ligne;
-    if (*p == L'"') {
-        for (++p; *p && *p != L'"'; ++p) {
-        }
-        if (*p)
-            ++p;
-    } else {
-        for (; *p && *p != L' ' && *p != L'\t'; ++p) {
-        }
-    }
-    for (; *p == L' ' || *p == L'\t'; ++p) {
-    }
-    return *p != L'\0';
-}
-
-std::vector<std::string> LireArguments()
-{
-    std::vector<std::string> arguments;
-    static const auto decouper = FonctionSysteme<decltype(&CommandLineToArgvW)>(L"shell32.dll", "CommandLineToArgvW");
-    int nombre = 0;
-    wchar_t** argv = decouper ? decouper(GetCommandLineW(), &nombre) : nullptr;
-    if (!argv)
-        return {""};  // unreadable: taken as a bad command line
-    for (int i = 1; i < nombre; ++i)
-        arguments.push_back(Utf8(argv[i]));
-    LocalFree(argv);
-    return arguments;
-}
-
 // Standard output goes to a file or a pipe: whoever started the program reads it there.
 bool SortieRedirigee()
 {
@@ -138,7 +103,9 @@ unsigned long ExecuterLigneDeCommande(const Options& options)
         EcrireSortieStandard(ObjetJson(bilan, LignesLigneDeCommandeInvalide(options)) + "\r\n");
         return CodeLigneDeCommandeInvalide;
     }
-    if (UsageDansUneBoite(options, SortieRedirigee(), BureauVisible()))
+    // The desktop asked only where nobody reads the output: the question loads user32.
+    const bool redirigee = SortieRedirigee();
+    if (UsageDansUneBoite(options, redirigee, !redirigee && BureauVisible()))
         MessageBoxW(nullptr, Utf16(TexteUsage(options.erreur)).c_str(), TitreApplication,
                     MB_OK | (options.valides ? MB_ICONINFORMATION : MB_ICONWARNING));
     else
@@ -154,8 +121,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // program's folder, the current one or PATH.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     std::optional<std::string> serveur;
-    if (ArgumentsPresents(GetCommandLineW())) {
-        const Options options = LireOptions(LireArguments());
+    // Split by the program's own rule: an unattended run loads no shell32.
+    if (const std::vector<std::string> arguments = ArgumentsDeLaLigne(Utf8(GetCommandLineW())); !arguments.empty()) {
+        const Options options = LireOptions(arguments);
         if (!FenetreAvecOptions(options))
             return static_cast<int>(ExecuterLigneDeCommande(options));
         serveur = options.instance;

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandeGsec.h"
-#include "DecoupageArguments.h"
+#include "Options.h"
 #include "OutilsTest.h"
 #include "Texte_win.h"
 
@@ -112,27 +112,40 @@ TEST(Arguments, ValeursAleatoiresParLesDeuxAnalyseurs)
                 verifiees, graine);
 }
 
-// The fuzzer's splitter of Microsoft's documented rules reads every line as Windows' own parser
-// does: hand-made lines (quotes, backslashes, blanks in every place) and random ones made of
-// the same pieces, not only lines that the program composes.
-TEST(Arguments, LeDecoupageDuFuzzerEstCeluiDeWindows)
+// The program's own splitter reads every command line as Windows' own parser does: hand-made
+// lines (quotes, backslashes, blanks in every place) and random ones made of the same pieces,
+// after a program's name as a shortcut, a launcher or a deployment tool writes it.
+TEST(Arguments, LeDecoupageDuProgrammeEstCeluiDeWindows)
 {
+    const auto parWindows = [](const std::string& ligne) {
+        int nombre = 0;
+        wchar_t** argv = CommandLineToArgvW(Utf16(ligne).c_str(), &nombre);
+        std::vector<std::string> resultat;
+        for (int i = 1; i < nombre; ++i)
+            resultat.push_back(Utf8(argv[i]));
+        LocalFree(argv);
+        return resultat;
+    };
+    const std::vector<std::string> programmes = {"gsec.exe ", "\"C:\\Program Files\\CreationTALV.exe\" ",
+                                                 "\"C:\\a b\\x.exe\"", "C:\\a\\x.exe\t", "\"C:\\a\\b\\\" c"};
     const std::vector<std::string> lignes = {
         "", "a", "  a  b\t c ", "\"a b\" c", "a\"b c\"d", "\"\"", "\"\" \"\"", "\"a\"\"b\"", "\"a\"\"\"b\"",
         "a\\b", "a\\\\\"b c\"", "a\\\\\\\"b", "\"a\\\\\"", "\"a\\\"b\"", "\"unterminated a b",
-        "a\\", "\\\\\"\"", "x\"\"\"y", "\"\"\"", "\"\"\"\"", "a\"\"b",
+        "a\\", "\\\\\"\"", "x\"\"\"y", "\"\"\"", "\"\"\"\"", "a\"\"b", "/silencieux /journal \"C:\\Temp\\é.log\"",
     };
-    for (const std::string& ligne : lignes)
-        EXPECT_EQ(DecouperArguments(ligne), DecouperParShell(ligne)) << ligne;
+    for (const std::string& programme : programmes) {
+        for (const std::string& ligne : lignes)
+            EXPECT_EQ(ArgumentsDeLaLigne(programme + ligne), parWindows(programme + ligne)) << programme + ligne;
+    }
     std::mt19937 alea(20261217);
     const std::vector<std::string> morceaux = {" ", "\t", "\"", "\\", "a", "b", "\"\"", "\\\"", "é"};
     std::uniform_int_distribution<size_t> choix(0, morceaux.size() - 1);
     std::uniform_int_distribution<int> longueur(0, 24);
     for (int i = 0; i < 20000; ++i) {
-        std::string ligne;
+        std::string ligne = programmes[static_cast<size_t>(i) % programmes.size()];
         for (int n = longueur(alea); n > 0; --n)
             ligne += morceaux[choix(alea)];
-        ASSERT_EQ(DecouperArguments(ligne), DecouperParShell(ligne)) << ligne;
+        ASSERT_EQ(ArgumentsDeLaLigne(ligne), parWindows(ligne)) << ligne;
     }
 }
 
