@@ -5,6 +5,8 @@ if(MINGW)
     # slots: x86's ld drops the stub of a function that only its slot names, whose first call
     # then jumps to 0.
     add_compile_definitions(_USER32_ _GDI32_ _COMCTL32_)
+    # Size before speed: the program waits on the server, never on its own code.
+    string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
     # Only system DLLs at run time: no libstdc++, libgcc or winpthread beside the exe.
     add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
     # The same source gives the same bytes: no build path in the objects, and the PE header's
@@ -63,6 +65,9 @@ endif()
 add_executable(CreationTALV WIN32
     ui/Programme.cpp
     resources/CreationTALV.rc)
+# The resource compiler's inputs, which CMake does not scan for.
+set_source_files_properties(resources/CreationTALV.rc PROPERTIES OBJECT_DEPENDS
+    "${CMAKE_SOURCE_DIR}/resources/CreationTALV.ico;${CMAKE_SOURCE_DIR}/resources/logo.bmp;${CMAKE_SOURCE_DIR}/resources/engrenage.bmp;${CMAKE_SOURCE_DIR}/resources/marche-arret.bmp;${CMAKE_SOURCE_DIR}/resources/CreationTALV.manifest")
 target_link_libraries(CreationTALV PRIVATE fenetre)
 if(MSVC)
     # Windows 10 1607 and later resolve the static imports from System32 alone. Debian's MinGW

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -140,13 +139,18 @@ std::string LigneDate(const Options& options)
     SYSTEMTIME t;
     FileTimeToSystemTime(&locale, &t);
     const int ecart = static_cast<int>(minutes < 0 ? -minutes : minutes);
-    char texte[48];
-    std::snprintf(texte, sizeof texte, "%04u-%02u-%02uT%02u:%02u:%02u%c%02d:%02d", t.wYear, t.wMonth, t.wDay,
-                  t.wHour, t.wMinute, t.wSecond, minutes < 0 ? '-' : '+', ecart / 60, ecart % 60);
+    // By hand: the printf family alone would weigh 22 KB.
+    const auto deux = [](unsigned valeur) {
+        return std::string{static_cast<char>('0' + valeur / 10 % 10), static_cast<char>('0' + valeur % 10)};
+    };
+    const std::string texte = std::to_string(t.wYear) + "-" + deux(t.wMonth) + "-" + deux(t.wDay) + "T" +
+                              deux(t.wHour) + ":" + deux(t.wMinute) + ":" + deux(t.wSecond) +
+                              (minutes < 0 ? "-" : "+") + deux(static_cast<unsigned>(ecart / 60)) + ":" +
+                              deux(static_cast<unsigned>(ecart % 60));
     wchar_t poste[MAX_COMPUTERNAME_LENGTH + 1];
     DWORD taillePoste = MAX_COMPUTERNAME_LENGTH + 1;
     const std::string nomPoste = GetComputerNameW(poste, &taillePoste) ? Utf8(poste) : "?";
-    return std::string(texte) + " CreationTALV " + NomOperation(options) + ", poste " + nomPoste + ", session " + Compte();
+    return texte + " CreationTALV " + NomOperation(options) + ", poste " + nomPoste + ", session " + Compte();
 }
 
 // How long standard input may take to end, when the settings needed have not come before.

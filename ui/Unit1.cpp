@@ -193,13 +193,6 @@ void TForm1::CreerPolices()
 void TForm1::CreerControles()
 {
     CreerPolices();
-    const HICON icone = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_APPLICATION_TALV));
-    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icone));
-    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APPLICATION_TALV), IMAGE_ICON,
-                                                     GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
-                                                     GetSystemMetricsForDpi(SM_CYSMICON, dpi_), LR_SHARED)));
-
     for (const DescriptionControle& d : Disposition) {
         const HWND parent = d.parent ? Controle(d.parent) : hwnd();
         const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(d.id));
@@ -261,6 +254,17 @@ void TForm1::CreerControles()
     SendMessageW(Controle(IdCheckBox1), BM_SETCHECK, BST_CHECKED, 0);
     focus_ = Controle(IdMemo1);
     DisposerBandes();
+}
+
+// The frame's icons, given once the window shows: start-up does not wait for them.
+void TForm1::DonnerIcones()
+{
+    const HICON icone = LoadIconW(instance_, MAKEINTRESOURCEW(IDI_APPLICATION_TALV));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icone));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(LoadImageW(instance_, MAKEINTRESOURCEW(IDI_APPLICATION_TALV), IMAGE_ICON,
+                                                     GetSystemMetricsForDpi(SM_CXSMICON, dpi_),
+                                                     GetSystemMetricsForDpi(SM_CYSMICON, dpi_), LR_SHARED)));
 }
 
 // Tooltips show only when the mouse rests on a control: they are made once the window shows,
@@ -404,11 +408,13 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SHOWWINDOW:
         if (wParam && !infoBulle_)
-            PostMessageW(hwnd(), WM_CREER_BULLES, 0, 0);
+            PostMessageW(hwnd(), WM_APRES_AFFICHAGE, 0, 0);
         return ParDefaut(message, wParam, lParam);
-    case WM_CREER_BULLES:
-        if (!infoBulle_)
+    case WM_APRES_AFFICHAGE:
+        if (!infoBulle_) {
+            DonnerIcones();
             CreerBulles();
+        }
         return 0;
     case WM_CLOSE:
         // Not destroyed under a run that is still on the stack: the loops end, then the program.

@@ -40,13 +40,14 @@ public:
     bool Patienter(std::chrono::milliseconds duree) override;
 
 private:
-    // Posted to itself when it first shows.
-    static constexpr UINT WM_CREER_BULLES = WM_APP + 1;
+    // Posted to itself when it first shows: what start-up need not wait for.
+    static constexpr UINT WM_APRES_AFFICHAGE = WM_APP + 1;
 
     LRESULT Traiter(UINT message, WPARAM wParam, LPARAM lParam) override;
     void SignalerErreur(const std::string& message) override;
 
     void CreerControles();
+    void DonnerIcones();
     void CreerBulles();
     void CreerPolices();
     void PlacerControles();

@@ -1,6 +1,9 @@
 // Figures for scripts/bench, under Wine:
 //   bench demarrage N [PROGRAMME.exe]   median time from process start to visible window, the
 //                                       program (this build's unless named) vs bare window
+//   bench sans-surveillance N           median time from process start to end, the program's
+//                                       /inconnue (start and end, nothing done) vs a bare console
+//                                       program, both with standard output a file
 //   bench run N         time of one run through the real Windows layer, gsec left out
 #include <windows.h>
 
@@ -43,6 +46,32 @@ double Demarrage(const std::wstring& programme, const wchar_t* classe)
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return trouvee ? ms : -1;
+}
+
+// Milliseconds from CreateProcess to its end, its standard output the NUL device; a negative on
+// failure.
+double DureeJusquALaFin(const std::wstring& programme, const std::wstring& arguments)
+{
+    std::wstring ligne = L"\"" + programme + L"\" " + arguments;
+    SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
+    const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &heritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = nul;
+    PROCESS_INFORMATION pi{};
+    const auto debut = Horloge::now();
+    const bool lance = CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(nul);
+    if (!lance)
+        return -1;
+    const bool fini = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
+    const double ms = std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
+    if (!fini)
+        TerminateProcess(pi.hProcess, 0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return fini ? ms : -1;
 }
 
 double Mediane(std::vector<double> valeurs)
@@ -152,6 +181,21 @@ int wmain(int argc, wchar_t** argv)
                     Mediane(nue), Mediane(programme) / Mediane(nue));
         return 0;
     }
+    if (mesure == L"sans-surveillance") {
+        const std::wstring exe = (ici.parent_path().parent_path() / L"CreationTALV.exe").wstring();
+        std::vector<double> programme, nu;
+        for (int i = 0; i < n; ++i) {
+            programme.push_back(DureeJusquALaFin(exe, L"/inconnue"));
+            nu.push_back(DureeJusquALaFin((ici / L"console-nue.exe").wstring(), L""));
+        }
+        if (std::min(*std::min_element(programme.begin(), programme.end()), *std::min_element(nu.begin(), nu.end())) < 0) {
+            std::puts("un programme ne s'est pas terminé");
+            return 1;
+        }
+        std::printf("inconnue_programme_ms %.1f\nconsole_nue_ms %.1f\nrapport %.2f\n", Mediane(programme), Mediane(nu),
+                    Mediane(programme) / Mediane(nu));
+        return 0;
+    }
     if (mesure == L"run") {
         InstallationFactice installation;
         installation.Preparer("security2.fdb", nullptr);
@@ -169,6 +213,6 @@ int wmain(int argc, wchar_t** argv)
         std::printf("run_wine_couche_reelle_us %.1f\n", us);
         return 0;
     }
-    std::fputs("usage: bench demarrage|run N\n", stderr);
+    std::fputs("usage: bench demarrage|sans-surveillance|run N\n", stderr);
     return 2;
 }

@@ -97,6 +97,26 @@ TEST_F(FenetreInterne, UneInfoBulleParControleQuiEnNommeUne)
     EXPECT_EQ(bulles, attendues);
 }
 
+// The frame's icons come once the window shows, the small one at the system's small size.
+TEST_F(FenetreInterne, LesIconesDuCadreApresLAffichage)
+{
+    EXPECT_EQ(SendMessageW(form.hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+    ShowWindow(form.hwnd(), SW_SHOWNA);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    ASSERT_NE(SendMessageW(form.hwnd(), WM_GETICON, ICON_BIG, 0), 0);
+    const auto petite = reinterpret_cast<HICON>(SendMessageW(form.hwnd(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(petite, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(petite, &info));
+    BITMAP image{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof image, &image);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(image.bmWidth, GetSystemMetricsForDpi(SM_CXSMICON, GetDpiForWindow(form.hwnd())));
+}
+
 TEST_F(FenetreInterne, PolicesDeLaDisposition)
 {
     struct Attendue {
