@@ -48,21 +48,24 @@ double Demarrage(const std::wstring& programme, const wchar_t* classe)
     return trouvee ? ms : -1;
 }
 
-// Milliseconds from CreateProcess to its end, its standard output the NUL device; a negative on
-// failure.
-double DureeJusquALaFin(const std::wstring& programme, const std::wstring& arguments)
+// Milliseconds from CreateProcess to its end, its standard output a file, as a deployment tool
+// gives it; a negative on failure.
+double DureeJusquALaFin(const std::wstring& programme, const std::wstring& arguments, const std::wstring& fichier)
 {
     std::wstring ligne = L"\"" + programme + L"\" " + arguments;
     SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
-    const HANDLE nul = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &heritable, OPEN_EXISTING, 0, nullptr);
+    const HANDLE sortie = CreateFileW(fichier.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &heritable, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (sortie == INVALID_HANDLE_VALUE)
+        return -1;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = si.hStdError = nul;
+    si.hStdOutput = si.hStdError = sortie;
     PROCESS_INFORMATION pi{};
     const auto debut = Horloge::now();
     const bool lance = CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(nul);
+    CloseHandle(sortie);
     if (!lance)
         return -1;
     const bool fini = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
@@ -183,10 +186,11 @@ int wmain(int argc, wchar_t** argv)
     }
     if (mesure == L"sans-surveillance") {
         const std::wstring exe = (ici.parent_path().parent_path() / L"CreationTALV.exe").wstring();
+        const std::wstring sortie = (ici / L"bench-sortie.txt").wstring();
         std::vector<double> programme, nu;
         for (int i = 0; i < n; ++i) {
-            programme.push_back(DureeJusquALaFin(exe, L"/inconnue"));
-            nu.push_back(DureeJusquALaFin((ici / L"console-nue.exe").wstring(), L""));
+            programme.push_back(DureeJusquALaFin(exe, L"/inconnue", sortie));
+            nu.push_back(DureeJusquALaFin((ici / L"console-nue.exe").wstring(), L"", sortie));
         }
         if (std::min(*std::min_element(programme.begin(), programme.end()), *std::min_element(nu.begin(), nu.end())) < 0) {
             std::puts("un programme ne s'est pas terminé");
