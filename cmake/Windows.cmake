@@ -64,6 +64,7 @@ endif()
 
 add_executable(CreationTALV WIN32
     ui/Programme.cpp
+    ui/Exceptions.cpp
     resources/CreationTALV.rc)
 # The resource compiler's inputs, which CMake does not scan for.
 set_source_files_properties(resources/CreationTALV.rc PROPERTIES OBJECT_DEPENDS

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The names every part of the run shares; this header includes none of the run's own.
 
@@ -32,9 +33,14 @@ public:
 };
 
 // An unexpected failure, left for the application's error box.
-class ErreurConfiguration : public std::runtime_error {
+// Its own text rather than std::runtime_error's, which libstdc++ keeps in a second string type.
+class ErreurConfiguration : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ErreurConfiguration(std::string texte) : texte_(std::move(texte)) {}
+    const char* what() const noexcept override { return texte_.c_str(); }
+
+private:
+    std::string texte_;
 };
 
 // Overwrites a text that held a password before its memory is given back.

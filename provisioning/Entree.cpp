@@ -244,17 +244,15 @@ LectureEntree::~LectureEntree()
     EffacerSecret(octets);
 }
 
-bool AttendreEntree(LectureEntree& lecture, std::unique_lock<std::mutex>& garde,
-                    std::chrono::steady_clock::time_point echeance, ReglagesAttendus attendus)
+bool AttendreEntree(const LectureEntree& lecture, const std::function<bool()>& attendre, ReglagesAttendus attendus)
 {
-    bool suffisante = false;
-    lecture.avance.wait_until(garde, echeance, [&] {
+    for (bool encore = true;; encore = attendre()) {
         std::string recu(lecture.octets, 0, lecture.lus);
         const EffaceurSecret effaceur{recu};
-        suffisante = EntreeSuffisante(recu, attendus);
-        return lecture.finie || suffisante;
-    });
-    return suffisante;
+        const bool suffisante = EntreeSuffisante(recu, attendus);
+        if (lecture.finie || suffisante || !encore)
+            return suffisante;
+    }
 }
 
 std::string LigneEntreeIllisible(const ErreurEntree& erreur, const std::string& origine)

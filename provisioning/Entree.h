@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,10 +55,9 @@ inline constexpr const char* OrigineFichierReglages = "Fichier de réglages";
 std::string LigneEntreeIllisible(const ErreurEntree& erreur, const std::string& origine = OrigineEntreeStandard);
 
 // Standard input as a reader thread fills it with the platform's blocking read, shared with the
-// run that waits for it: a reader still blocked at the deadline is left behind.
+// run that waits for it, both under the platform's lock: a reader still blocked at the deadline is
+// left behind.
 struct LectureEntree {
-    std::mutex verrou;
-    std::condition_variable avance;
     std::string octets = std::string(TailleMaximaleEntree + 1, '\0');  // sized once: no copies behind
     size_t lus = 0;
     bool finie = false;
@@ -71,8 +68,8 @@ struct LectureEntree {
 };
 
 // Waits, holding the lock, until the input has ended, or its whole lines give the settings needed
-// or hold a wrong line, or the deadline passes; true when the reading may stop before the end.
-// What the reader took before the wait began counts too: it notified nobody.
-bool AttendreEntree(LectureEntree& lecture, std::unique_lock<std::mutex>& garde,
-                    std::chrono::steady_clock::time_point echeance,
+// or hold a wrong line, or the time is up; true when the reading may stop before the end.
+// `attendre` gives the lock up until the reader signals, and is false once the deadline has passed.
+// What the reader took before the wait began counts too: it signalled nobody.
+bool AttendreEntree(const LectureEntree& lecture, const std::function<bool()>& attendre,
                     ReglagesAttendus attendus = ReglagesAttendus::LesDeux);

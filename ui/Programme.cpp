@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -17,18 +16,6 @@
 #include "Systeme_win.h"
 #include "Texte_win.h"
 #include "Unit1.h"
-
-#if defined(__GLIBCXX__)
-// An uncaught exception ends the program with abort, as libstdc++'s own handler does once it has
-// printed the exception's type, which nobody reads here; that handler's demangler alone weighs
-// 45 KB. Defined here, libstdc++'s is not linked in.
-namespace __gnu_cxx {
-void __verbose_terminate_handler()
-{
-    std::abort();
-}
-}  // namespace __gnu_cxx
-#endif
 
 namespace {
 

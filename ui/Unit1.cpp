@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "Conclusion.h"
@@ -163,7 +162,7 @@ void TForm1::Creer(HWND application)
                     place.right - place.left, place.bottom - place.top, application, nullptr, instance_, this);
     SetWindowPos(hwnd(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!hwnd())
-        throw std::runtime_error("Impossible de créer la fenêtre");
+        throw ErreurConfiguration("Impossible de créer la fenêtre");
     plateforme_.DefinirFenetre(hwnd(), TitreApplication);
     const UINT dpiReel = GetDpiForWindow(hwnd());
     if (dpiReel != dpi_)
@@ -247,7 +246,7 @@ void TForm1::CreerControles()
             break;
         }
         if (!controle)
-            throw std::runtime_error("Impossible de créer le contrôle");
+            throw ErreurConfiguration("Impossible de créer le contrôle");
         controles_[d.id] = controle;
         SendMessageW(controle, WM_SETFONT, reinterpret_cast<WPARAM>(polices_[d.police].get()), FALSE);
     }

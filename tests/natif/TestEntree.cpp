@@ -1,5 +1,7 @@
 // The settings given on standard input: what is read, and each way an input is refused.
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +179,19 @@ struct CasAttente {
     bool complete;
 };
 
+// The input shared with a reader thread, under a lock of the standard library's, as a platform's.
+struct Partage {
+    std::mutex verrou;
+    std::condition_variable avance;
+    LectureEntree lecture;
+
+    bool Attendre(std::chrono::steady_clock::time_point echeance)
+    {
+        std::unique_lock<std::mutex> garde(verrou);
+        return AttendreEntree(lecture, [&] { return avance.wait_until(garde, echeance) == std::cv_status::no_timeout; });
+    }
+};
+
 TEST(AttendreEntree, CeQuiEstArriveAvantCompteAussi)
 {
     const std::string deux = "MotDePasseAdministrateur=a\r\nMotDePasseCompte=b\r\n";
@@ -188,24 +203,20 @@ TEST(AttendreEntree, CeQuiEstArriveAvantCompteAussi)
     };
     for (const CasAttente& c : cas) {
         SCOPED_TRACE(c.nom);
-        LectureEntree lecture;
-        c.avant.copy(lecture.octets.data(), c.avant.size());
-        lecture.lus = c.avant.size();
-        lecture.finie = c.finie && c.pendant.empty();
+        Partage partage;
+        c.avant.copy(partage.lecture.octets.data(), c.avant.size());
+        partage.lecture.lus = c.avant.size();
+        partage.lecture.finie = c.finie && c.pendant.empty();
         std::thread lecteur([&] {
             if (c.pendant.empty())
                 return;
-            const std::lock_guard<std::mutex> garde(lecture.verrou);
-            c.pendant.copy(lecture.octets.data() + lecture.lus, c.pendant.size());
-            lecture.lus += c.pendant.size();
-            lecture.avance.notify_one();
+            const std::lock_guard<std::mutex> garde(partage.verrou);
+            c.pendant.copy(partage.lecture.octets.data() + partage.lecture.lus, c.pendant.size());
+            partage.lecture.lus += c.pendant.size();
+            partage.avance.notify_one();
         });
         const auto debut = std::chrono::steady_clock::now();
-        bool complete = false;
-        {
-            std::unique_lock<std::mutex> garde(lecture.verrou);
-            complete = AttendreEntree(lecture, garde, debut + std::chrono::seconds(20));
-        }
+        const bool complete = partage.Attendre(debut + std::chrono::seconds(20));
         lecteur.join();
         EXPECT_EQ(complete, c.complete);
         EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(10)) << "attendu jusqu'au délai";
@@ -214,13 +225,12 @@ TEST(AttendreEntree, CeQuiEstArriveAvantCompteAussi)
 
 TEST(AttendreEntree, SansRienLeDelaiEstTenu)
 {
-    LectureEntree lecture;
+    Partage partage;
     const std::string un = "MotDePasseCompte=b\r\n";
-    un.copy(lecture.octets.data(), un.size());
-    lecture.lus = un.size();
+    un.copy(partage.lecture.octets.data(), un.size());
+    partage.lecture.lus = un.size();
     const auto debut = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> garde(lecture.verrou);
-    EXPECT_FALSE(AttendreEntree(lecture, garde, debut + std::chrono::milliseconds(300)));
+    EXPECT_FALSE(partage.Attendre(debut + std::chrono::milliseconds(300)));
     EXPECT_GE(std::chrono::steady_clock::now() - debut, std::chrono::milliseconds(300));
 }
 
