@@ -22,6 +22,8 @@ add_executable(tests_natifs
 target_include_directories(tests_natifs PRIVATE tests/natif)
 target_link_libraries(tests_natifs PRIVATE provisioning GTest::gtest_main)
 gtest_discover_tests(tests_natifs TEST_PREFIX "natif.")
+# The portable core names no Windows header, and nothing of the Windows layer or the window.
+add_test(NAME coeur.portable COMMAND python3 "${CMAKE_SOURCE_DIR}/tests/outils/coeur-portable" "${CMAKE_SOURCE_DIR}")
 # Every log line the operator's guide quotes is one the program writes.
 add_test(NAME guide.lignes COMMAND python3 "${CMAKE_SOURCE_DIR}/tests/outils/lignes-du-guide"
          "$<TARGET_FILE:tests_natifs>" "${CMAKE_SOURCE_DIR}")
@@ -32,7 +34,7 @@ set(SANITISEURS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit
 get_target_property(SOURCES_COEUR provisioning SOURCES)
 get_target_property(SOURCES_TESTS tests_natifs SOURCES)
 add_library(provisioning_sanitise STATIC ${SOURCES_COEUR})
-target_include_directories(provisioning_sanitise PUBLIC provisioning)
+target_include_directories(provisioning_sanitise PUBLIC "${CMAKE_SOURCE_DIR}")
 target_compile_options(provisioning_sanitise PUBLIC ${SANITISEURS})
 target_link_options(provisioning_sanitise PUBLIC ${SANITISEURS})
 add_executable(tests_natifs_sanitises ${SOURCES_TESTS})

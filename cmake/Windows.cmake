@@ -25,15 +25,20 @@ function(entree_unicode cible)
 endfunction()
 
 add_library(plateforme_windows STATIC
-    provisioning/Plateforme_win.cpp
-    provisioning/Outils_win.cpp
-    provisioning/Client_win.cpp
-    provisioning/Dossier_win.cpp
-    provisioning/Chemin_win.cpp
-    provisioning/Droits_win.cpp
-    provisioning/Serveur_win.cpp
-    provisioning/Texte_win.cpp
-    provisioning/SansSurveillance_win.cpp)
+    windows/Registre.cpp
+    windows/Fichiers.cpp
+    windows/Reglages.cpp
+    windows/Outils.cpp
+    windows/Bibliotheque.cpp
+    windows/Dossiers.cpp
+    windows/Chemins.cpp
+    windows/Droits.cpp
+    windows/Services.cpp
+    windows/Ecoute.cpp
+    windows/Texte.cpp
+    windows/Journal.cpp
+    windows/EntreeStandard.cpp
+    windows/SansSurveillance.cpp)
 target_link_libraries(plateforme_windows PUBLIC provisioning advapi32 shell32)
 
 # The window, apart from the entry, so that a test can create it in its own process.
@@ -43,7 +48,7 @@ add_library(fenetre STATIC
     ui/Fenetre.cpp)
 # The version resource takes the project's version, the one the release bundle is named after.
 configure_file(resources/Version.h.in Version.h @ONLY)
-target_include_directories(fenetre PUBLIC ui resources "${CMAKE_CURRENT_BINARY_DIR}")
+target_include_directories(fenetre PUBLIC "${CMAKE_CURRENT_BINARY_DIR}")
 # Only the window, a box or the credential prompt needs them: loaded on their first call, so that
 # an unattended run never maps them, nor connects to a desktop.
 set(DLL_DIFFEREES user32 gdi32 comctl32)

@@ -1,7 +1,7 @@
-#include "AnciensClients.h"
+#include "provisioning/AnciensClients.h"
 
-#include "DossierClient.h"
-#include "Serveur.h"
+#include "provisioning/DossierClient.h"
+#include "provisioning/Serveur.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // Clients older than Firebird 3 log in only through Legacy_Auth, and find only the accounts of
 // Legacy_UserManager. Where the server admits them, the account is made and proven for them too.

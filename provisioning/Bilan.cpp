@@ -1,6 +1,6 @@
-#include "Bilan.h"
+#include "provisioning/Bilan.h"
 
-#include "Commun.h"
+#include "provisioning/Commun.h"
 
 namespace {
 

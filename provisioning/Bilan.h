@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Conclusion.h"
+#include "provisioning/Conclusion.h"
 
 // What an unattended run came to, for a fleet's tool (/json): the operation, its exit code, what
 // it changed on the server and where it ran. Never a password.

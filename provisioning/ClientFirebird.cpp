@@ -1,8 +1,8 @@
-#include "ClientFirebird.h"
+#include "provisioning/ClientFirebird.h"
 
 #include <algorithm>
 
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

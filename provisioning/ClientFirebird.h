@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandeGsec.h"
-#include "Plateforme.h"
-#include "ReglesGsec.h"
+#include "provisioning/CommandeGsec.h"
+#include "provisioning/Plateforme.h"
+#include "provisioning/ReglesGsec.h"
 
 // Firebird's client library, fbclient.dll, which every installation holds: where gsec.exe or
 // isql.exe was left out (they come only with the administration tools), it does their steps,

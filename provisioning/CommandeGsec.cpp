@@ -1,6 +1,6 @@
-#include "CommandeGsec.h"
+#include "provisioning/CommandeGsec.h"
 
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 std::string ArgumentEntreGuillemets(const std::string& valeur)
 {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "Commun.h"
-#include "Plateforme.h"
+#include "provisioning/Commun.h"
+#include "provisioning/Plateforme.h"
 
 // One command-line argument that the Windows parsers read back unchanged, always quoted.
 std::string ArgumentEntreGuillemets(const std::string& valeur);

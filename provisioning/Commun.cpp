@@ -1,4 +1,4 @@
-#include "Commun.h"
+#include "provisioning/Commun.h"
 
 void EffacerSecret(std::string& texte)
 {

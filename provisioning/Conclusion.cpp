@@ -1,14 +1,14 @@
-#include "Conclusion.h"
+#include "provisioning/Conclusion.h"
 
-#include "AnciensClients.h"
-#include "DossierClient.h"
-#include "Droits.h"
-#include "Entree.h"
-#include "Execution.h"
-#include "Options.h"
-#include "Recherche.h"
-#include "SansSurveillance.h"
-#include "Serveur.h"
+#include "provisioning/AnciensClients.h"
+#include "provisioning/DossierClient.h"
+#include "provisioning/Droits.h"
+#include "provisioning/Entree.h"
+#include "provisioning/Execution.h"
+#include "provisioning/Options.h"
+#include "provisioning/Recherche.h"
+#include "provisioning/SansSurveillance.h"
+#include "provisioning/Serveur.h"
 
 namespace {
 

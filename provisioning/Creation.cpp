@@ -1,10 +1,10 @@
-#include "Creation.h"
+#include "provisioning/Creation.h"
 
 #include <vector>
 
-#include "AnciensClients.h"
-#include "Recherche.h"
-#include "Verification.h"
+#include "provisioning/AnciensClients.h"
+#include "provisioning/Recherche.h"
+#include "provisioning/Verification.h"
 
 namespace {
 

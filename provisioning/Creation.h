@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // The configuration: the account added to the server's security database, then proven to log in
 // as every client the server admits; an account already there with another password is given

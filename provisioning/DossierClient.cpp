@@ -1,8 +1,8 @@
-#include "DossierClient.h"
+#include "provisioning/DossierClient.h"
 
 #include <algorithm>
 
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

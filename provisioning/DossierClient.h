@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Plateforme.h"
+#include "provisioning/Plateforme.h"
 
 // The client root of a launch as a client older than Firebird 3: a folder of the program's own,
 // made for that launch alone and removed after it. It holds only the firebird.conf the program

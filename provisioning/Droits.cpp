@@ -1,11 +1,11 @@
-#include "Droits.h"
+#include "provisioning/Droits.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "ClientFirebird.h"
-#include "CommandeGsec.h"
-#include "Installation.h"
+#include "provisioning/ClientFirebird.h"
+#include "provisioning/CommandeGsec.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

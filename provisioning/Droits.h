@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // A run with more rights than its user (elevated, or the system account, as fleets run it) loads
 // and starts only code that nobody else can change: otherwise whoever may write the

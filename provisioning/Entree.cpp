@@ -1,10 +1,10 @@
-#include "Entree.h"
+#include "provisioning/Entree.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
-#include "Commun.h"
+#include "provisioning/Commun.h"
 
 namespace {
 

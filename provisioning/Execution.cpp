@@ -1,10 +1,10 @@
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 #include <utility>
 
-#include "ClientFirebird.h"
-#include "Installation.h"
-#include "Serveur.h"
+#include "provisioning/ClientFirebird.h"
+#include "provisioning/Installation.h"
+#include "provisioning/Serveur.h"
 
 Execution::Execution(Plateforme& p, Conduite& c, Suivi& s, const ReglagesDonnes& d)
     : plateforme(p), conduite(c), suivi(s), donnes(d)

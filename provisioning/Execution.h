@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "CommandeGsec.h"
-#include "Commun.h"
-#include "Entree.h"
-#include "FirebirdConf.h"
-#include "Plateforme.h"
-#include "ReglesGsec.h"
+#include "provisioning/CommandeGsec.h"
+#include "provisioning/Commun.h"
+#include "provisioning/Entree.h"
+#include "provisioning/FirebirdConf.h"
+#include "provisioning/Plateforme.h"
+#include "provisioning/ReglesGsec.h"
 
 // What every operation shares: how a tool's end is awaited and the question put, the run's
 // state, the settings, and each tool launched and awaited.

@@ -1,10 +1,10 @@
-#include "FirebirdConf.h"
+#include "provisioning/FirebirdConf.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "Commun.h"
+#include "provisioning/Commun.h"
 
 std::string Minuscules(std::string texte)
 {

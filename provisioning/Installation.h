@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Plateforme.h"
+#include "provisioning/Plateforme.h"
 
 // ASCII letters in lower case, as Windows file names and Firebird's keys compare.
 std::string Minuscules(std::string texte);

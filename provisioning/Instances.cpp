@@ -1,12 +1,12 @@
-#include "Instances.h"
+#include "provisioning/Instances.h"
 
 #include <cctype>
 #include <cstring>
 #include <vector>
 
-#include "Installation.h"
-#include "Recherche.h"
-#include "Serveur.h"
+#include "provisioning/Installation.h"
+#include "provisioning/Recherche.h"
+#include "provisioning/Serveur.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // The machine's Firebird servers as Windows services: Firebird's instsvc names a server's service
 // FirebirdServerNAME, its guardian's FirebirdGuardianNAME. Only the default one is in the registry.

@@ -1,10 +1,10 @@
-#include "Options.h"
+#include "provisioning/Options.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
 
-#include "Conclusion.h"
+#include "provisioning/Conclusion.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Conclusion.h"
+#include "provisioning/Conclusion.h"
 
 // The command line: none opens the window; /silencieux runs once with nobody at the screen;
 // /verifier only checks that TALV logs in; /supprimer takes TALV away. The last two are

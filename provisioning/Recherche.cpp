@@ -1,9 +1,9 @@
-#include "Recherche.h"
+#include "provisioning/Recherche.h"
 
-#include "Droits.h"
-#include "Installation.h"
-#include "Instances.h"
-#include "Serveur.h"
+#include "provisioning/Droits.h"
+#include "provisioning/Installation.h"
+#include "provisioning/Instances.h"
+#include "provisioning/Serveur.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // The lookup every operation starts with.
 inline constexpr unsigned long CodePasDInstallation = 1001;

@@ -1,6 +1,6 @@
-#include "ReglesGsec.h"
+#include "provisioning/ReglesGsec.h"
 
-#include "ClientFirebird.h"
+#include "provisioning/ClientFirebird.h"
 
 #include <algorithm>
 #include <cctype>

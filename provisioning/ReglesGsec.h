@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "CommandeGsec.h"
-#include "Plateforme.h"
+#include "provisioning/CommandeGsec.h"
+#include "provisioning/Plateforme.h"
 
 // What the program knows of gsec, generation by generation: how it ends, what it prints, and
 // what it does to the values it is given. Measured on the real servers of every generation.

@@ -1,11 +1,11 @@
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 
 #include <exception>
 
-#include "Conclusion.h"
-#include "Creation.h"
-#include "Suppression.h"
-#include "Verification.h"
+#include "provisioning/Conclusion.h"
+#include "provisioning/Creation.h"
+#include "provisioning/Suppression.h"
+#include "provisioning/Verification.h"
 
 Attente ConduiteSansSurveillance::AttendreOutil()
 {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "Bilan.h"
-#include "Conclusion.h"
-#include "Execution.h"
-#include "Options.h"
+#include "provisioning/Bilan.h"
+#include "provisioning/Conclusion.h"
+#include "provisioning/Execution.h"
+#include "provisioning/Options.h"
 
 // The unattended mode: nobody at the screen, the tools awaited up to a deadline, the question
 // answered by /remplacer, the settings given on standard input before the recorded ones.

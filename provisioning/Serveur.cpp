@@ -1,9 +1,9 @@
-#include "Serveur.h"
+#include "provisioning/Serveur.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

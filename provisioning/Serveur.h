@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // The server as the site runs it: on the installation's port, as a Windows service that may be
 // stopped or still starting.

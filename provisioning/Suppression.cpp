@@ -1,7 +1,7 @@
-#include "Suppression.h"
+#include "provisioning/Suppression.h"
 
-#include "AnciensClients.h"
-#include "Recherche.h"
+#include "provisioning/AnciensClients.h"
+#include "provisioning/Recherche.h"
 
 unsigned long SupprimerCompte(Execution& e)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 // /supprimer: deletes the account with the default identification, then proves, by the
 // administrator's listing, that it is gone; the same in Legacy_UserManager, with isql, where it

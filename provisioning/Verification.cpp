@@ -1,7 +1,7 @@
-#include "Verification.h"
+#include "provisioning/Verification.h"
 
-#include "AnciensClients.h"
-#include "Recherche.h"
+#include "provisioning/AnciensClients.h"
+#include "provisioning/Recherche.h"
 
 Preuve ProuverConnexion(Execution& e, const char* ligneRefus)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Execution.h"
+#include "provisioning/Execution.h"
 
 inline constexpr const char* LigneVerification = "Vérification de la connexion de l'utilisateur TALV";
 

@@ -1,11 +1,11 @@
-#include "Controles.h"
+#include "ui/Controles.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <windowsx.h>
 
-#include "Gdi.h"
-#include "Systeme_win.h"
+#include "windows/Proprietaires.h"
+#include "windows/Systeme.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void Panneau::Peindre(HDC dc)
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
     }
     if (apparence_.image) {
-        DcMemoire memoire(dc);
+        DcMemoire memoire(CreateCompatibleDC(dc));
         Selection selection(memoire.get(), apparence_.image);
         BITMAP bm{};
         GetObjectW(apparence_.image, sizeof bm, &bm);
@@ -240,7 +240,7 @@ void BoutonPlat::Peindre(HDC dc)
     const int x = (rc.right - (cote + ecart + mesure.right)) / 2 + decalage;
 
     if (image_) {
-        DcMemoire memoire(dc);
+        DcMemoire memoire(CreateCompatibleDC(dc));
         Selection selection(memoire.get(), image_);
         BITMAP bm{};
         GetObjectW(image_, sizeof bm, &bm);

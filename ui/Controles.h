@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Fenetre.h"
+#include "ui/Fenetre.h"
 
 // A control that paints itself entirely, for the screen and for WM_PRINTCLIENT alike,
 // and keeps the font it is given.

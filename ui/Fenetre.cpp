@@ -1,4 +1,4 @@
-#include "Fenetre.h"
+#include "ui/Fenetre.h"
 
 #include <commctrl.h>
 

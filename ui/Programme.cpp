@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "Bilan.h"
-#include "SansSurveillance.h"
-#include "Fenetre.h"
-#include "Identifiants.h"
-#include "Options.h"
-#include "Plateforme_win.h"
-#include "Ressources.h"
-#include "SansSurveillance_win.h"
-#include "Systeme_win.h"
-#include "Texte_win.h"
-#include "Unit1.h"
+#include "provisioning/Bilan.h"
+#include "provisioning/SansSurveillance.h"
+#include "ui/Fenetre.h"
+#include "ui/Identifiants.h"
+#include "provisioning/Options.h"
+#include "windows/PlateformeWindows.h"
+#include "resources/Ressources.h"
+#include "windows/Journal.h"
+#include "windows/SansSurveillance.h"
+#include "windows/Systeme.h"
+#include "windows/Texte.h"
+#include "ui/Unit1.h"
 
 namespace {
 

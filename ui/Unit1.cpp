@@ -1,16 +1,16 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "Conclusion.h"
-#include "Creation.h"
-#include "Identifiants.h"
-#include "Ressources.h"
-#include "SansSurveillance.h"
-#include "Texte_win.h"
+#include "provisioning/Conclusion.h"
+#include "provisioning/Creation.h"
+#include "ui/Identifiants.h"
+#include "resources/Ressources.h"
+#include "provisioning/SansSurveillance.h"
+#include "windows/Texte.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Creation.h"
-#include "Controles.h"
-#include "Fenetre.h"
-#include "Gdi.h"
-#include "Plateforme_win.h"
+#include "provisioning/Creation.h"
+#include "ui/Controles.h"
+#include "ui/Fenetre.h"
+#include "windows/Proprietaires.h"
+#include "windows/PlateformeWindows.h"
 
 // The program's only window: the layout table of Unit1.cpp, the three handlers. A run goes from
 // the start button's press to its end on this thread; while a tool runs, the window's messages

@@ -2,7 +2,7 @@
 // the others the files that exist.
 #include <set>
 
-#include "Instances.h"
+#include "provisioning/Instances.h"
 #include "OutilsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)

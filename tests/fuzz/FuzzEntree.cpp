@@ -1,6 +1,6 @@
 // /entree's reader: any input, read whole and cut in pieces as a pipe may deliver it.
 #include "OutilsFuzz.h"
-#include "Entree.h"
+#include "provisioning/Entree.h"
 
 namespace {
 

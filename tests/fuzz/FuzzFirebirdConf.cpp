@@ -3,7 +3,7 @@
 #include <map>
 
 #include "OutilsFuzz.h"
-#include "FirebirdConf.h"
+#include "provisioning/FirebirdConf.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "OutilsFuzz.h"
-#include "Options.h"
+#include "provisioning/Options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {

@@ -1,7 +1,7 @@
 // gsec's parameters: for any accepted values, Microsoft's rules give them back, whole and in order.
-#include "CommandeGsec.h"
-#include "Installation.h"
-#include "Options.h"
+#include "provisioning/CommandeGsec.h"
+#include "provisioning/Installation.h"
+#include "provisioning/Options.h"
 #include "OutilsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)

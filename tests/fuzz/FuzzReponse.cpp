@@ -1,6 +1,6 @@
 // The service's answer to a display, as the server sends it: read without fault, every name
 // inside the answer's own length.
-#include "ClientFirebird.h"
+#include "provisioning/ClientFirebird.h"
 #include "OutilsFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)

@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "OutilsFuzz.h"
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

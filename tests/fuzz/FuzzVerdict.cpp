@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "OutilsFuzz.h"
-#include "ReglesGsec.h"
+#include "provisioning/ReglesGsec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 #include "FaussePlateforme.h"
 
 // The log kept as the tests keep it, without their checks.

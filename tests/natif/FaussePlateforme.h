@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
-#include "Plateforme.h"
+#include "provisioning/SansSurveillance.h"
+#include "provisioning/Plateforme.h"
 
 // Records every call to the platform and to the log in one journal, so order is checked too.
 struct Journal {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Creation.h"
+#include "provisioning/Creation.h"
 
 // The operator quits as soon as a tool is launched: the operation stops there, saying nothing more.
 class ConduiteQuiQuitte final : public Conduite {

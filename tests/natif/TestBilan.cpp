@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Bilan.h"
+#include "provisioning/Bilan.h"
 #include "FaussePlateforme.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandeGsec.h"
+#include "provisioning/CommandeGsec.h"
 
 namespace {
 

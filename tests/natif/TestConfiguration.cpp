@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 #include "FaussePlateforme.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Creation.h"
-#include "DossierClient.h"
+#include "provisioning/Creation.h"
+#include "provisioning/DossierClient.h"
 #include "FaussePlateforme.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Droits.h"
+#include "provisioning/Droits.h"
 #include "FaussePlateforme.h"
 
 namespace {

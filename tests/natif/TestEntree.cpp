@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Entree.h"
+#include "provisioning/Entree.h"
 
 namespace {
 

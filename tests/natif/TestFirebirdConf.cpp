@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FirebirdConf.h"
+#include "provisioning/FirebirdConf.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Commun.h"
+#include "provisioning/Commun.h"
 #include "FaussePlateforme.h"
-#include "Installation.h"
+#include "provisioning/Installation.h"
 
 namespace {
 

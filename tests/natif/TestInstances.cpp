@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "FaussePlateforme.h"
-#include "Instances.h"
+#include "provisioning/Instances.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Creation.h"
-#include "SansSurveillance.h"
+#include "provisioning/Creation.h"
+#include "provisioning/SansSurveillance.h"
 #include "FaussePlateforme.h"
-#include "ReglesGsec.h"
+#include "provisioning/ReglesGsec.h"
 
 namespace {
 

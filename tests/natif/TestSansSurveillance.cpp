@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 #include "FaussePlateforme.h"
-#include "Options.h"
+#include "provisioning/Options.h"
 
 namespace {
 

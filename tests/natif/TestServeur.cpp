@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "FaussePlateforme.h"
-#include "Serveur.h"
+#include "provisioning/Serveur.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ClientFirebird.h"
+#include "provisioning/ClientFirebird.h"
 #include "FaussePlateforme.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 
 namespace {
 

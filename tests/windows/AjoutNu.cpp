@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ClientFirebird.h"
-#include "Plateforme_win.h"
-#include "Texte_win.h"
+#include "provisioning/ClientFirebird.h"
+#include "windows/PlateformeWindows.h"
+#include "windows/Texte.h"
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Plateforme_win.h"
+#include "windows/PlateformeWindows.h"
 
 namespace {
 

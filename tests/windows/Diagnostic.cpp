@@ -7,7 +7,7 @@
 
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "Diagnostic.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 int wmain(int argc, wchar_t** argv)
 {

@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "CommandeGsec.h"
+#include "provisioning/CommandeGsec.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace {
 

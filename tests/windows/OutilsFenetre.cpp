@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "Diagnostic.h"
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "OutilsTest.h"
 
 namespace {

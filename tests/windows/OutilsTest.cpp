@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "CommandeGsec.h"
-#include "Texte_win.h"
+#include "provisioning/CommandeGsec.h"
+#include "windows/Texte.h"
 
 bool AttendreQue(const std::function<bool()>& condition, std::chrono::milliseconds delai)
 {

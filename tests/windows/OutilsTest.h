@@ -10,7 +10,7 @@
 
 #include "JusquAuLancement.h"
 #include "ServeurFactice.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 
 // Waits for a condition, polling, until the deadline; true when it came true.
 bool AttendreQue(const std::function<bool()>& condition,

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "Diagnostic.h"
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace {
 

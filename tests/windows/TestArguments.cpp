@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandeGsec.h"
-#include "Options.h"
+#include "provisioning/CommandeGsec.h"
+#include "provisioning/Options.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "Generations.h"
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "OutilsFenetre.h"
 #include "Generations.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace fs = std::filesystem;
 

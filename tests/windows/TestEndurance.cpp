@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace {
 

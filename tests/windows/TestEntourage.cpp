@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Commun.h"
-#include "Conclusion.h"
-#include "Identifiants.h"
+#include "provisioning/Commun.h"
+#include "provisioning/Conclusion.h"
+#include "ui/Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace fs = std::filesystem;
 

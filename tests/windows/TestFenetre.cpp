@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "Generations.h"
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace {
 

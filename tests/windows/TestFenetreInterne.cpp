@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Identifiants.h"
-#include "Plateforme_win.h"
-#include "Unit1.h"
+#include "ui/Identifiants.h"
+#include "windows/PlateformeWindows.h"
+#include "ui/Unit1.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandeGsec.h"
+#include "provisioning/CommandeGsec.h"
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
-#include "Installation.h"
+#include "provisioning/SansSurveillance.h"
+#include "provisioning/Installation.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Plateforme_win.h"
-#include "Texte_win.h"
+#include "windows/PlateformeWindows.h"
+#include "windows/Texte.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Chemin_win.h"
-#include "CommandeGsec.h"
+#include "windows/Chemins.h"
+#include "provisioning/CommandeGsec.h"
 #include "JusquAuLancement.h"
-#include "SansSurveillance.h"
+#include "provisioning/SansSurveillance.h"
 #include "Generations.h"
-#include "Installation.h"
+#include "provisioning/Installation.h"
 #include "Unix.h"
 #include "OutilsTest.h"
-#include "Plateforme_win.h"
-#include "Texte_win.h"
+#include "windows/PlateformeWindows.h"
+#include "windows/Texte.h"
 
 namespace fs = std::filesystem;
 

@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Conclusion.h"
+#include "provisioning/Conclusion.h"
 #include "Generations.h"
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 namespace fs = std::filesystem;
 

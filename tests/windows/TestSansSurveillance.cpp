@@ -17,13 +17,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Conclusion.h"
+#include "provisioning/Conclusion.h"
 #include "Generations.h"
 #include "OutilsFenetre.h"
 #include "Unix.h"
 #include "OutilsTest.h"
-#include "Plateforme_win.h"
-#include "Texte_win.h"
+#include "windows/PlateformeWindows.h"
+#include "windows/Texte.h"
 
 namespace fs = std::filesystem;
 

@@ -15,12 +15,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Identifiants.h"
+#include "ui/Identifiants.h"
 #include "Generations.h"
 #include "OutilsFenetre.h"
 #include "OutilsTest.h"
-#include "Plateforme_win.h"
-#include "Texte_win.h"
+#include "windows/PlateformeWindows.h"
+#include "windows/Texte.h"
 #include "Unix.h"
 
 namespace fs = std::filesystem;

@@ -7,38 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "Plateforme.h"
+#include "provisioning/Plateforme.h"
+#include "windows/Proprietaires.h"
 
 struct ClientCharge;
 struct AppelEnCours;
-
-// Owns one kernel handle and closes it on every path.
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE h) : h_(h) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    Handle(Handle&& autre) noexcept : h_(std::exchange(autre.h_, nullptr)) {}
-    Handle& operator=(Handle&& autre) noexcept
-    {
-        if (this != &autre)
-            reinitialiser(std::exchange(autre.h_, nullptr));
-        return *this;
-    }
-    ~Handle() { reinitialiser(); }
-
-    void reinitialiser(HANDLE h = nullptr)
-    {
-        if (h_)
-            CloseHandle(h_);
-        h_ = h;
-    }
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_ = nullptr;
-};
 
 // The real thing: registry, file attributes, processes and the Credential Manager.
 // It keeps the last launched tool, at most one, in a job that ends it when let go, with its

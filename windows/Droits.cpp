@@ -2,30 +2,21 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include "Plateforme_win.h"
+#include "windows/PlateformeWindows.h"
 
-#include "Systeme_win.h"
-#include "Texte_win.h"
+#include "windows/Systeme.h"
+#include "windows/Texte.h"
 
 // Who may change a file or folder, and whether this run has more rights than its user.
 
 namespace {
 
-// Memory the security functions allocate, given back with LocalFree.
-struct Locale {
-    void* p = nullptr;
-    Locale() = default;
-    Locale(const Locale&) = delete;
-    Locale& operator=(const Locale&) = delete;
-    ~Locale() { LocalFree(p); }
-};
-
 std::string TexteSid(PSID sid)
 {
-    Locale texte;
-    if (!ConvertSidToStringSidW(sid, reinterpret_cast<wchar_t**>(&texte.p)))
+    MemoireLocale<wchar_t> texte;
+    if (!ConvertSidToStringSidW(sid, texte.adresse()))
         return {};
-    return Utf8(static_cast<const wchar_t*>(texte.p));
+    return Utf8(texte.get());
 }
 
 // This process's user's SID; empty when it cannot be read.
@@ -53,9 +44,9 @@ std::optional<Securite> PlateformeWindows::LireSecurite(const std::string& chemi
         return std::nullopt;
     PSID proprietaire = nullptr;
     PACL liste = nullptr;
-    Locale descripteur;
+    MemoireLocale<void> descripteur;
     if (GetSecurityInfo(h.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                        &proprietaire, nullptr, &liste, nullptr, &descripteur.p) != ERROR_SUCCESS ||
+                        &proprietaire, nullptr, &liste, nullptr, descripteur.adresse()) != ERROR_SUCCESS ||
         !proprietaire)
         return std::nullopt;
     // The tests' Wine: its single user stands for the administrators.
@@ -99,15 +90,15 @@ std::optional<Securite> PlateformeWindows::LireSecurite(const std::string& chemi
 
 std::string PlateformeWindows::NomDuCompte(const std::string& sid)
 {
-    Locale binaire;
-    if (!ConvertStringSidToSidW(Utf16(sid).c_str(), &binaire.p))
+    MemoireLocale<void> binaire;
+    if (!ConvertStringSidToSidW(Utf16(sid).c_str(), binaire.adresse()))
         return sid;
     wchar_t nom[256];
     wchar_t domaine[256];
     DWORD tailleNom = 256;
     DWORD tailleDomaine = 256;
     SID_NAME_USE genre;
-    if (!LookupAccountSidW(nullptr, binaire.p, nom, &tailleNom, domaine, &tailleDomaine, &genre))
+    if (!LookupAccountSidW(nullptr, binaire.get(), nom, &tailleNom, domaine, &tailleDomaine, &genre))
         return sid;
     const std::wstring complet = tailleDomaine && genre != SidTypeWellKnownGroup && genre != SidTypeAlias
                                      ? std::wstring(domaine) + L"\\" + nom

@@ -1,4 +1,4 @@
-#include "Plateforme_win.h"
+#include "windows/PlateformeWindows.h"
 
 #include <windows.h>
 
@@ -6,10 +6,10 @@
 #include <cwchar>
 #include <vector>
 
-#include "Commun.h"
-#include "Installation.h"
-#include "Systeme_win.h"
-#include "Texte_win.h"
+#include "provisioning/Commun.h"
+#include "provisioning/Installation.h"
+#include "windows/Systeme.h"
+#include "windows/Texte.h"
 
 // The launched tools: their environment, their pipes, their end.
 
@@ -42,19 +42,6 @@ std::vector<std::string> Lignes(const std::string& octets)
     return lignes;
 }
 
-// Owns the environment strings of this process.
-struct ChainesEnvironnement {
-    wchar_t* bloc = GetEnvironmentStringsW();
-    ChainesEnvironnement() = default;
-    ChainesEnvironnement(const ChainesEnvironnement&) = delete;
-    ChainesEnvironnement& operator=(const ChainesEnvironnement&) = delete;
-    ~ChainesEnvironnement()
-    {
-        if (bloc)
-            FreeEnvironmentStringsW(bloc);
-    }
-};
-
 // How the name of one "NAME=value" entry compares with this name, ignoring case as Windows
 // does for variable names: CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
 int ComparerNom(const std::wstring& entree, const wchar_t* nom)
@@ -71,8 +58,8 @@ int ComparerNom(const std::wstring& entree, const wchar_t* nom)
 std::vector<wchar_t> EnvironnementOutil(const std::vector<std::pair<const wchar_t*, std::wstring>>& variables)
 {
     std::vector<std::wstring> entrees;
-    const ChainesEnvironnement chaines;
-    for (const wchar_t* p = chaines.bloc; p && *p; p += wcslen(p) + 1) {
+    const ChainesEnvironnement chaines(GetEnvironmentStringsW());
+    for (const wchar_t* p = chaines.get(); p && *p; p += wcslen(p) + 1) {
         std::wstring entree = p;
         const bool remplacee = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
             return ComparerNom(entree, variable.first) == CSTR_EQUAL;
@@ -174,25 +161,20 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
     auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributs.data());
     if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
         return MessageSysteme(GetLastError());
+    const ListeAttributs initialisee(liste);
     HANDLE herites[] = {ecriture, lectureEntree.get()};
     // Without the list, the tool would inherit every inheritable handle of this process.
     if (!UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
-                                   lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr)) {
-        const DWORD erreur = GetLastError();
-        DeleteProcThreadAttributeList(liste);
-        return MessageSysteme(erreur);
-    }
+                                   lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr))
+        return MessageSysteme(GetLastError());
     // The tool and whatever it starts end when this program lets go of them: at the deadline,
     // when the operator quits, or when the program itself ends.
     Handle travail(CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
     limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!travail.get() ||
-        !SetInformationJobObject(travail.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites)) {
-        const DWORD erreur = GetLastError();
-        DeleteProcThreadAttributeList(liste);
-        return MessageSysteme(erreur);
-    }
+        !SetInformationJobObject(travail.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites))
+        return MessageSysteme(GetLastError());
 
     STARTUPINFOEXW si{};
     si.StartupInfo.cb = sizeof si;
@@ -213,7 +195,6 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
                                       environnement.data(), nullptr, &si.StartupInfo, &pi);
     const DWORD erreur = GetLastError();
     SecureZeroMemory(environnement.data(), environnement.size() * sizeof(wchar_t));
-    DeleteProcThreadAttributeList(liste);
     if (!lance)
         return MessageSysteme(erreur);
     Handle fil(pi.hThread);

@@ -1,6 +1,8 @@
-#include "Texte_win.h"
+#include "windows/Texte.h"
 
 #include <windows.h>
+
+#include "windows/PlateformeWindows.h"
 
 std::wstring Utf16(std::string_view texte)
 {
@@ -54,15 +56,36 @@ void AnsiDans(std::string_view texte, std::string& cible)
 
 std::string MessageSysteme(unsigned long code)
 {
-    wchar_t* tampon = nullptr;
+    MemoireLocale<wchar_t> tampon;
     const DWORD longueur = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&tampon), 0, nullptr);
+        0, reinterpret_cast<wchar_t*>(tampon.adresse()), 0, nullptr);
     if (longueur == 0)
         return "erreur " + std::to_string(code);
-    std::wstring message(tampon, longueur);
-    LocalFree(tampon);
+    std::wstring message(tampon.get(), longueur);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
         message.pop_back();
     return Utf8(message);
+}
+
+unsigned PlateformeWindows::PageCodeAnsi()
+{
+    return GetACP();
+}
+
+bool PlateformeWindows::ExisteEnAnsi(const std::string& texte)
+{
+    if (GetACP() == CP_UTF8 || texte.empty())
+        return true;
+    std::wstring large = Utf16(texte);
+    const Effaceur effaceur{large};
+    BOOL remplace = FALSE;
+    const int taille = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, large.data(), static_cast<int>(large.size()),
+                                           nullptr, 0, nullptr, &remplace);
+    return taille > 0 && !remplace;
+}
+
+void PlateformeWindows::EnAnsi(const std::string& texte, std::string& cible)
+{
+    AnsiDans(texte, cible);
 }

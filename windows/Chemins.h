@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "Plateforme_win.h"
-#include "SansSurveillance.h"
+#include "windows/PlateformeWindows.h"
+#include "provisioning/SansSurveillance.h"
 
 // A fleet runs the program as SYSTEM: a file it writes or reads at a path a user could plant a
 // link on must be the file at that path, opened as itself.

@@ -1,4 +1,4 @@
-#include "Plateforme_win.h"
+#include "windows/PlateformeWindows.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Commun.h"
-#include "Texte_win.h"
+#include "provisioning/Commun.h"
+#include "windows/Texte.h"
 
 // The installation's client library, fbclient.dll: loaded from its full path, each call made on
 // a thread of its own, awaited as a tool is.
@@ -220,13 +220,13 @@ std::optional<std::string> PlateformeWindows::ChargerClient(const std::string& c
     SetEnvironmentVariableW(L"FIREBIRD", Utf16(racine).c_str());
     // Its own DLLs (the MSVC runtime, ICU) from its folder, then the system's: never the
     // program's folder, the current one or PATH.
-    const HMODULE module = LoadLibraryExW(Utf16(chemin).c_str(), nullptr,
-                                          LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    if (!module)
+    Module charge(LoadLibraryExW(Utf16(chemin).c_str(), nullptr,
+                                 LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (!charge)
         return MessageSysteme(GetLastError());
     auto client = std::make_shared<ClientCharge>();
     client->chemin = chemin;
-    client->module = module;
+    const HMODULE module = charge.get();
     FonctionsClient& f = client->fonctions;
     const bool complet = Trouver(module, "isc_service_attach", f.serviceAttach) &&
                          Trouver(module, "isc_service_detach", f.serviceDetach) &&
@@ -240,12 +240,10 @@ std::optional<std::string> PlateformeWindows::ChargerClient(const std::string& c
                          Trouver(module, "isc_dsql_execute_immediate", f.executeImmediate) &&
                          Trouver(module, "isc_dsql_exec_immed2", f.execImmed2) &&
                          Trouver(module, "fb_interpret", f.interpret);
-    if (!complet) {
-        const std::string erreur = MessageSysteme(GetLastError());
-        FreeLibrary(module);
-        return erreur;
-    }
+    if (!complet)
+        return MessageSysteme(GetLastError());
     // Never unloaded: a call given up may still run on its thread.
+    client->module = charge.ceder();
     client_ = std::move(client);
     return std::nullopt;
 }
@@ -282,18 +280,7 @@ std::optional<FinOutil> PlateformeWindows::FinAppel()
     return fin;
 }
 
-bool PlateformeWindows::Existe(const std::string& chemin)
-{
-    const DWORD attributs = GetFileAttributesW(Utf16(chemin).c_str());
-    return attributs != INVALID_FILE_ATTRIBUTES && !(attributs & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool PlateformeWindows::Programme32Bits()
 {
     return sizeof(void*) == 4;
-}
-
-void PlateformeWindows::EnAnsi(const std::string& texte, std::string& cible)
-{
-    AnsiDans(texte, cible);
 }

@@ -1,4 +1,4 @@
-#include "Plateforme_win.h"
+#include "windows/PlateformeWindows.h"
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -6,35 +6,16 @@
 
 #include <vector>
 
-#include "Chemin_win.h"
-#include "DossierClient.h"
-#include "Installation.h"
-#include "Systeme_win.h"
-#include "Texte_win.h"
+#include "windows/Chemins.h"
+#include "provisioning/DossierClient.h"
+#include "provisioning/Installation.h"
+#include "windows/Systeme.h"
+#include "windows/Texte.h"
 
 // The client folder of the launches as an old client: made private, listed as it stands, and
 // deleted without ever deleting or following a link.
 
 namespace {
-
-// Owns memory the system gave with LocalAlloc.
-template <typename T>
-class MemoireLocale {
-public:
-    MemoireLocale() = default;
-    MemoireLocale(const MemoireLocale&) = delete;
-    MemoireLocale& operator=(const MemoireLocale&) = delete;
-    ~MemoireLocale()
-    {
-        if (p_)
-            LocalFree(p_);
-    }
-    T* get() const { return p_; }
-    T** adresse() { return &p_; }
-
-private:
-    T* p_ = nullptr;
-};
 
 // The user this process runs as, in SDDL's form: S-1-5-18 for SYSTEM.
 std::optional<std::wstring> Utilisateur()
@@ -132,9 +113,9 @@ std::optional<std::string> PlateformeWindows::CreerFichier(const std::string& ch
 std::optional<std::vector<EntreeDossier>> PlateformeWindows::ListerDossier(const std::string& dossier)
 {
     WIN32_FIND_DATAW trouve{};
-    const HANDLE recherche = FindFirstFileExW(Utf16(JoindreChemin(dossier, "*")).c_str(), FindExInfoBasic, &trouve,
-                                              FindExSearchNameMatch, nullptr, 0);
-    if (recherche == INVALID_HANDLE_VALUE)
+    const RechercheFichiers recherche(FindFirstFileExW(Utf16(JoindreChemin(dossier, "*")).c_str(), FindExInfoBasic,
+                                                       &trouve, FindExSearchNameMatch, nullptr, 0));
+    if (!recherche)
         return std::nullopt;
     std::vector<EntreeDossier> entrees;
     do {
@@ -148,9 +129,8 @@ std::optional<std::vector<EntreeDossier>> PlateformeWindows::ListerDossier(const
         else if (trouve.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             entree.genre = EntreeDossier::Genre::Dossier;
         entrees.push_back(std::move(entree));
-    } while (FindNextFileW(recherche, &trouve));
+    } while (FindNextFileW(recherche.get(), &trouve));
     const DWORD fin = GetLastError();
-    FindClose(recherche);
     if (fin != ERROR_NO_MORE_FILES)
         return std::nullopt;
     return entrees;

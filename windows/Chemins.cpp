@@ -1,13 +1,13 @@
-#include "Chemin_win.h"
+#include "windows/Chemins.h"
 
 #include <winternl.h>
 
 #include <cwctype>
 
-#include "Plateforme_win.h"
-#include "SansSurveillance.h"
-#include "Systeme_win.h"
-#include "Texte_win.h"
+#include "windows/PlateformeWindows.h"
+#include "provisioning/SansSurveillance.h"
+#include "windows/Systeme.h"
+#include "windows/Texte.h"
 
 std::wstring CheminLong(const std::wstring& chemin)
 {
