@@ -24,6 +24,8 @@ target_link_libraries(tests_natifs PRIVATE provisioning GTest::gtest_main)
 gtest_discover_tests(tests_natifs TEST_PREFIX "natif.")
 # The portable core names no Windows header, and nothing of the Windows layer or the window.
 add_test(NAME coeur.portable COMMAND python3 "${CMAKE_SOURCE_DIR}/tests/outils/coeur-portable" "${CMAKE_SOURCE_DIR}")
+# The exit codes in one table, which the README's and the deployment guide's follow.
+add_test(NAME codes.sortie COMMAND python3 "${CMAKE_SOURCE_DIR}/tests/outils/codes-de-sortie" "${CMAKE_SOURCE_DIR}")
 # Every log line the operator's guide quotes is one the program writes.
 add_test(NAME guide.lignes COMMAND python3 "${CMAKE_SOURCE_DIR}/tests/outils/lignes-du-guide"
          "$<TARGET_FILE:tests_natifs>" "${CMAKE_SOURCE_DIR}")

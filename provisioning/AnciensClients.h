@@ -1,14 +1,10 @@
 #pragma once
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Execution.h"
 
 // Clients older than Firebird 3 log in only through Legacy_Auth, and find only the accounts of
 // Legacy_UserManager. Where the server admits them, the account is made and proven for them too.
-
-// Old clients are admitted, and no user manager can hold their account.
-inline constexpr unsigned long CodeAnciensClientsSansCompte = 1011;
-// isql, which makes their account, cannot open Firebird's example database.
-inline constexpr unsigned long CodeBaseExempleAbsente = 1013;
 
 // Where old clients come, and Legacy_UserManager can hold their account: their login is proven too.
 bool PourAnciensClients(const Execution& e);

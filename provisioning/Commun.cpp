@@ -1,11 +1,27 @@
 #include "provisioning/Commun.h"
 
+namespace {
+
+// Through a volatile pointer: stores to memory about to be freed are not optimised away.
+template <typename Caractere>
+void Effacer(std::basic_string<Caractere>& texte)
+{
+    volatile Caractere* caracteres = texte.data();
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        caracteres[i] = 0;
+    texte.clear();
+}
+
+}  // namespace
+
 void EffacerSecret(std::string& texte)
 {
-    volatile char* octets = texte.data();
-    for (std::size_t i = 0; i < texte.size(); ++i)
-        octets[i] = 0;
-    texte.clear();
+    Effacer(texte);
+}
+
+void EffacerSecret(std::wstring& texte)
+{
+    Effacer(texte);
 }
 
 std::string TexteErreur(const std::string& message)

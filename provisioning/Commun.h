@@ -21,9 +21,6 @@ struct Identification {
     std::string motDePasse;
 };
 
-// What the log shows of a line at 96 DPI, in characters: the program's own lines stay within it.
-inline constexpr size_t LargeurSuivi = 110;
-
 // The progress log: a run clears it, then appends one line per message.
 class Suivi {
 public:
@@ -45,11 +42,27 @@ private:
 
 // Overwrites a text that held a password before its memory is given back.
 void EffacerSecret(std::string& texte);
+void EffacerSecret(std::wstring& texte);
 
-// Wipes a text that holds a password however the scope ends.
-struct EffaceurSecret {
-    std::string& texte;
-    ~EffaceurSecret() { EffacerSecret(texte); }
+// Wipes a text that holds a password however the scope ends: UTF-8 inside the program, UTF-16 at
+// the Windows boundary.
+class EffaceurSecret {
+public:
+    explicit EffaceurSecret(std::string& texte) : etroit_(&texte) {}
+    explicit EffaceurSecret(std::wstring& texte) : large_(&texte) {}
+    EffaceurSecret(const EffaceurSecret&) = delete;
+    EffaceurSecret& operator=(const EffaceurSecret&) = delete;
+    ~EffaceurSecret()
+    {
+        if (etroit_)
+            EffacerSecret(*etroit_);
+        else
+            EffacerSecret(*large_);
+    }
+
+private:
+    std::string* etroit_ = nullptr;
+    std::wstring* large_ = nullptr;
 };
 
 // The error box's text for an unexpected error: a full stop is added unless the message

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Plateforme.h"
 
 // The client root of a launch as a client older than Firebird 3: a folder of the program's own,
@@ -10,9 +11,6 @@
 // wrote; the tool finds firebird.msg in the installation, through FIREBIRD_MSG. The program may
 // run as SYSTEM: whatever else a tool found there (plugins.conf, a plugins folder) could have it
 // load a library of someone else's.
-
-// Something the program did not write was found in it: nothing was launched.
-inline constexpr unsigned long CodeDossierClientModifie = 1014;
 
 // The folder's access list, in SDDL, for the user the program runs as (a SID's text): full
 // control for the system, the Administrators and that user, and for nobody else; protected, so

@@ -3,15 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Execution.h"
 
 // A run with more rights than its user (elevated, or the system account, as fleets run it) loads
 // and starts only code that nobody else can change: otherwise whoever may write the
 // installation's folder runs code with those rights.
-
-// The installation's code may be changed by others than the system and the administrators:
-// nothing was loaded nor started.
-inline constexpr unsigned long CodeCodeModifiable = 1016;
 
 // Who, besides the system, the administrators and TrustedInstaller, may change that file or
 // folder, or rewrite its access list; nothing when nobody may.

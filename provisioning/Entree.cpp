@@ -10,7 +10,7 @@ namespace {
 
 // Copies the value in place, without a growing buffer or a move, either of which would leave
 // copies behind.
-void Prendre(std::string_view octets, size_t debut, size_t fin, std::optional<std::string>& cible)
+void CopierValeur(std::string_view octets, size_t debut, size_t fin, std::optional<std::string>& cible)
 {
     cible.emplace();
     cible->reserve(fin - debut);
@@ -196,7 +196,7 @@ std::optional<ErreurEntree> LireTexte(const std::string& tout, ReglagesDonnes& r
                 return erreur("réglage " + nom + " donné deux fois");
             if (egal + 1 == fin)
                 return erreur("valeur vide pour " + nom);
-            Prendre(octets, egal + 1, fin, *cible);
+            CopierValeur(octets, egal + 1, fin, *cible);
         }
         debut = suivante;
     }

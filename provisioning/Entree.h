@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
+
 // The settings given on standard input (/entree): "MotDePasseAdministrateur=VALUE" and
 // "MotDePasseCompte=VALUE", one per line, UTF-8 or UTF-16LE. A value given there is used instead
 // of the recorded one.
@@ -43,9 +45,6 @@ std::optional<ErreurEntree> LireEntree(const std::string& octets, ReglagesDonnes
 bool EntreeComplete(const std::string& octets, ReglagesAttendus attendus = ReglagesAttendus::LesDeux);
 // True when the reading may stop: the settings needed have come, or a whole line is wrong.
 bool EntreeSuffisante(const std::string& octets, ReglagesAttendus attendus);
-
-// Standard input given with /entree cannot be read, or did not end in time.
-inline constexpr unsigned long CodeEntreeIllisible = 1008;
 
 // Where the settings came from, as an unreadable input's line names it.
 inline constexpr const char* OrigineEntreeStandard = "Entrée standard";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/CommandeGsec.h"
 #include "provisioning/Commun.h"
 #include "provisioning/Entree.h"
@@ -13,14 +14,6 @@
 
 // What every operation shares: how a tool's end is awaited and the question put, the run's
 // state, the settings, and each tool launched and awaited.
-
-// The ways an operation stops before its tool's verdict. gsec's own codes stay below 1000.
-inline constexpr unsigned long CodeReglageNonEnregistre = 1003;
-inline constexpr unsigned long CodeLancementImpossible = 1004;
-inline constexpr unsigned long CodeOutilSansFin = 1005;
-inline constexpr unsigned long CodeValeurRefusee = 1009;
-// The account's login was refused after it was made, or by /verifier.
-inline constexpr unsigned long CodeConnexionRefusee = 1010;
 
 // How the awaited tool came to its end for the operation.
 struct Attente {

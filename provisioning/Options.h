@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Conclusion.h"
 
 // The command line: none opens the window; /silencieux runs once with nobody at the screen;
@@ -27,9 +28,6 @@ struct Options {
     bool valides = true;  // false: an unknown option, a missing value, or an option out of place
     std::string erreur;   // why not, its argument first
 };
-
-// A bad command line: nothing is run.
-inline constexpr unsigned long CodeLigneDeCommandeInvalide = 1000;
 
 // One of the unattended operations, with nobody at the screen.
 bool SansSurveillance(const Options& options);

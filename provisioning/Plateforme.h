@@ -196,9 +196,12 @@ public:
     virtual std::optional<std::string> DemanderReglage(const std::string& nom,
                                                        const std::string& utilisateur,
                                                        const std::string& message) = 0;
-    // Waits for the last launched tool to end, up to the deadline; nothing when it has not
-    // (it is then left running) or when no tool is awaited.
-    virtual std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) = 0;
+    // Waits for the last launched tool to end, up to the deadline (milliseconds::max(): none);
+    // nothing when it has not (it is then left running) or when no tool is awaited. patienter,
+    // when given, is called whenever the window has messages; when it returns false (the operator
+    // quit), the tool is ended: nothing.
+    virtual std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai,
+                                                  const std::function<bool()>& patienter = {}) = 0;
 
     // Whether something accepts a TCP connection on that port, at any address localhost names,
     // all tried at once, within the delay. patienter is called while the answers are awaited; when

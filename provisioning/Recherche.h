@@ -2,11 +2,8 @@
 
 #include <optional>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Execution.h"
-
-// The lookup every operation starts with.
-inline constexpr unsigned long CodePasDInstallation = 1001;
-inline constexpr unsigned long CodePasDeFichierSecurite = 1002;
 
 // The log cleared, then the installation directory and its security database, each logged and
 // kept in the execution; then gsec's generation, the installation's firebird.conf (from Firebird 3,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/CommandeGsec.h"
 #include "provisioning/Plateforme.h"
 
@@ -16,14 +17,6 @@ enum class Generation { Firebird15, Firebird2, Firebird3 };
 
 // The generation from gsec's version resource; without one, from the security database found.
 Generation GenerationGsec(const std::optional<VersionProgramme>& version, const std::string& fichierSecurite);
-
-// gsec 3.0's codes: the administrator refused (or, without the words that tell, the server
-// unreachable); the account exists
-// (addition refused); its modification refused; its deletion refused (absent included).
-inline constexpr unsigned long CodeIdentificationRefusee = 15;
-inline constexpr unsigned long CodeCompteExistant = 19;
-inline constexpr unsigned long CodeModificationRefusee = 20;
-inline constexpr unsigned long CodeSuppressionRefusee = 23;
 
 // gsec's end as a code with gsec 3.0's meaning, whatever its generation: from its exit code and,
 // where that cannot tell, from its messages.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Bilan.h"
 #include "provisioning/Conclusion.h"
 #include "provisioning/Execution.h"
@@ -11,9 +12,6 @@
 
 // The unattended mode: nobody at the screen, the tools awaited up to a deadline, the question
 // answered by /remplacer, the settings given on standard input before the recorded ones.
-
-inline constexpr unsigned long CodeErreurInattendue = 1006;
-inline constexpr unsigned long CodeJournalInaccessible = 1007;
 
 inline constexpr std::chrono::minutes DelaiOutilSansSurveillance{5};
 

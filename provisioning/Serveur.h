@@ -3,15 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "provisioning/CodesDeSortie.h"
 #include "provisioning/Execution.h"
 
 // The server as the site runs it: on the installation's port, as a Windows service that may be
 // stopped or still starting.
-
-// Nothing answers on the installation's port: a deployment tool may retry later.
-inline constexpr unsigned long CodeServeurInjoignable = 1012;
-// Something other than the installation's server listens on its port: nothing was sent to it.
-inline constexpr unsigned long CodeEcouteurEtranger = 1015;
 
 // The port the installation's clients use: RemoteServicePort, else RemoteServiceName through the
 // system's services file, else 3050 for Firebird's own service name; nothing when the name is

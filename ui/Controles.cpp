@@ -27,13 +27,6 @@ void PeindreFondDuParent(HWND hwnd, HDC dc, RECT& rc)
         peindre(hwnd, dc, &rc);
 }
 
-std::wstring Texte(HWND hwnd)
-{
-    std::wstring texte(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    texte.resize(static_cast<size_t>(GetWindowTextW(hwnd, texte.data(), static_cast<int>(texte.size()))));
-    return texte;
-}
-
 bool PassePlusHaut(UINT message)
 {
     switch (message) {
@@ -122,7 +115,7 @@ void Panneau::Peindre(HDC dc)
         BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, memoire.get(), 0, 0, SRCCOPY);
     }
     // A picture's text is its accessible name, not a caption.
-    const std::wstring texte = apparence_.image ? std::wstring() : Texte(hwnd());
+    const std::wstring texte = apparence_.image ? std::wstring() : TexteDe(hwnd());
     if (!texte.empty()) {
         Selection selectionPolice(dc, police() ? police() : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
@@ -230,7 +223,7 @@ void BoutonPlat::Peindre(HDC dc)
     else if (survole_)
         DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
 
-    const std::wstring texte = Texte(hwnd());
+    const std::wstring texte = TexteDe(hwnd());
     Selection selectionPolice(dc, police() ? police() : GetStockObject(DEFAULT_GUI_FONT));
     RECT mesure{0, 0, 0, 0};
     DrawTextW(dc, texte.c_str(), static_cast<int>(texte.size()), &mesure, DT_SINGLELINE | DT_CALCRECT);

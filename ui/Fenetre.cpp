@@ -95,3 +95,10 @@ bool TraiterMessages(HWND principale, int& codeSortie)
     }
     return true;
 }
+
+std::wstring TexteDe(HWND hwnd)
+{
+    std::wstring texte(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    texte.resize(static_cast<size_t>(GetWindowTextW(hwnd, texte.data(), static_cast<int>(texte.size()))));
+    return texte;
+}

@@ -38,6 +38,9 @@ private:
     bool sousClasse_ = false;
 };
 
+// A window's text, whatever its length.
+std::wstring TexteDe(HWND hwnd);
+
 // Handles every message waiting for this thread, the dialog keys of the main window included;
 // false once WM_QUIT is taken, with its exit code.
 bool TraiterMessages(HWND principale, int& codeSortie);

@@ -94,8 +94,6 @@ const DescriptionPolice Polices[TForm1::NombrePolices] = {
 };
 
 const wchar_t CaptionFenetre[] = L"Création de l'utilisateur TALV";
-// How often the running tool's pipe is emptied.
-const DWORD PeriodeLecture = 50;
 const SIZE TailleClient = {858, 501};
 const DWORD StyleFenetre = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
@@ -347,10 +345,7 @@ HWND TForm1::Controle(int id) const
 
 std::wstring TForm1::Texte(int id) const
 {
-    const HWND controle = Controle(id);
-    std::wstring texte(static_cast<size_t>(GetWindowTextLengthW(controle)) + 1, L'\0');
-    texte.resize(static_cast<size_t>(GetWindowTextW(controle, texte.data(), static_cast<int>(texte.size()))));
-    return texte;
+    return TexteDe(Controle(id));
 }
 
 LRESULT TForm1::CouleurStatique(HDC dc)
@@ -432,10 +427,7 @@ LRESULT TForm1::Traiter(UINT message, WPARAM wParam, LPARAM lParam)
 
 std::wstring TForm1::TitreDeLApplication() const
 {
-    const HWND application = GetWindow(hwnd(), GW_OWNER);
-    std::wstring titre(256, L'\0');
-    titre.resize(static_cast<size_t>(GetWindowTextW(application, titre.data(), static_cast<int>(titre.size()))));
-    return titre;
+    return TexteDe(GetWindow(hwnd(), GW_OWNER));
 }
 
 void TForm1::SignalerErreur(const std::string& message)
@@ -446,9 +438,12 @@ void TForm1::SignalerErreur(const std::string& message)
 void TForm1::CheckBox1Click()
 {
     const bool visibles = SendMessageW(Controle(IdCheckBox1), BM_GETCHECK, 0, 0) != BST_CHECKED;
+    // The entries are the labels' companions: each shown or hidden with its label.
     for (const DescriptionControle& d : Disposition) {
-        if (d.id == IdLabeledEdit1 || d.id == IdLabeledEdit2 || d.compagnon)
-            ShowWindow(Controle(d.id), visibles ? SW_SHOW : SW_HIDE);
+        if (!d.compagnon)
+            continue;
+        ShowWindow(Controle(d.id), visibles ? SW_SHOW : SW_HIDE);
+        ShowWindow(Controle(d.compagnon), visibles ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -488,27 +483,12 @@ void TForm1::BoutonCreerClick()
 // tool's output is taken as it comes, so that a chatty tool never blocks on a full pipe.
 Attente TForm1::AttendreOutil()
 {
-    for (;;) {
-        const HANDLE outil = plateforme_.ProcessusAttendu();
-        if (!outil)
-            return {};  // a launch that gives no handle cannot be awaited
-        plateforme_.RecueillirSortie();
-        const DWORD reveil = MsgWaitForMultipleObjectsEx(1, &outil, PeriodeLecture, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        // A handle that cannot be waited on is let go too, rather than spun on.
-        if (reveil == WAIT_OBJECT_0 || reveil == WAIT_FAILED) {
-            std::optional<FinOutil> fin = plateforme_.RecevoirFin();
-            if (!fin)
-                return {};
-            return {Attente::Genre::Terminee, std::move(*fin)};
-        }
-        int code = 0;
-        if (reveil == WAIT_OBJECT_0 + 1 && !TraiterMessages(hwnd(), code)) {
-            // The operator quit: the tool is ended, and the program's loop ends too.
-            plateforme_.OublierProcessus();
-            PostQuitMessage(code);
-            return {};
-        }
-    }
+    // No deadline: the operator may quit. Quitting ends the tool, and the program's loop too.
+    std::optional<FinOutil> fin = plateforme_.AttendreOutil(std::chrono::milliseconds::max(),
+                                                            [this] { return Patienter(std::chrono::milliseconds(0)); });
+    if (!fin)
+        return {};
+    return {Attente::Genre::Terminee, std::move(*fin)};
 }
 
 // Lets the time pass as a modal box would, the window alive.

@@ -104,17 +104,81 @@ constexpr DWORD TaillePipe = 64 * 1024;
 
 }  // namespace
 
+namespace {
+
+// One pipe, both ends owned; only the tool's end is inherited.
+struct Tuyau {
+    Handle lecture;
+    Handle ecriture;
+};
+
+// A pipe the tool inherits one end of: its write end for its output, its read end for its input
+// (lectureALOutil); the other stays this program's. The system's error code when it cannot be made.
+std::optional<DWORD> CreerTuyau(Tuyau& tuyau, DWORD taille, bool lectureALOutil)
+{
+    SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
+    if (!CreatePipe(tuyau.lecture.adresse(), tuyau.ecriture.adresse(), &heritable, taille))
+        return GetLastError();
+    SetHandleInformation(lectureALOutil ? tuyau.ecriture.get() : tuyau.lecture.get(), HANDLE_FLAG_INHERIT, 0);
+    return std::nullopt;
+}
+
+// The handles the tool inherits, and nothing else: one left running after the deadline must not
+// hold this program's own output open. Without the list, it would inherit every inheritable
+// handle of this process.
+class HandlesHerites {
+public:
+    // The system's error code, or nothing once the list is ready.
+    std::optional<DWORD> Preparer(HANDLE sortie, HANDLE entree)
+    {
+        SIZE_T taille = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &taille);
+        memoire_.resize(taille);
+        auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(memoire_.data());
+        if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
+            return GetLastError();
+        liste_.reinitialiser(liste);
+        herites_[0] = sortie;
+        herites_[1] = entree;
+        if (!UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites_,
+                                       entree ? sizeof herites_ : sizeof herites_[0], nullptr, nullptr))
+            return GetLastError();
+        return std::nullopt;
+    }
+    LPPROC_THREAD_ATTRIBUTE_LIST get() const { return liste_.get(); }
+
+private:
+    std::vector<unsigned char> memoire_;
+    HANDLE herites_[2] = {};  // read by the list until it is deleted
+    ListeAttributs liste_;    // declared last: deleted first
+};
+
+// The job that ends the tool and whatever it starts when this program lets go of it: at the
+// deadline, when the operator quits, or when the program itself ends.
+std::optional<DWORD> CreerTravail(Handle& travail)
+{
+    travail.reinitialiser(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
+    limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!travail.get() ||
+        !SetInformationJobObject(travail.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites))
+        return GetLastError();
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
 {
     OublierProcessus();
     const std::wstring chemin = Utf16(lancement.programme);
     std::wstring texte = Utf16(lancement.parametres);
-    const Effaceur effaceurParametres{texte};
+    const EffaceurSecret effaceurParametres{texte};
     std::vector<std::pair<const wchar_t*, std::wstring>> variables;
     variables.reserve(4);  // the wiper below holds a reference into it
     // Converted in place: a short password's move would copy it and leave it behind.
     Utf16Dans(lancement.iscPassword, variables.emplace_back(L"ISC_PASSWORD", std::wstring()).second);
-    const Effaceur effaceurSecret{variables[0].second};
+    const EffaceurSecret effaceurSecret{variables[0].second};
     if (!lancement.iscUser.empty())
         variables.emplace_back(L"ISC_USER", Utf16(lancement.iscUser));
     if (!lancement.racine.empty())
@@ -123,66 +187,39 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
         variables.emplace_back(L"FIREBIRD_MSG", Utf16(lancement.racineMessages));
     // The command line the shell would build, so that both parsers read the same arguments.
     std::wstring ligne = L"\"" + chemin + L"\" " + texte;
-    const Effaceur effaceurLigne{ligne};
+    const EffaceurSecret effaceurLigne{ligne};
     if (ligne.size() + 1 > LongueurMaximaleLigneCommande)
         return MessageSysteme(ERROR_FILENAME_EXCED_RANGE);
 
-    SECURITY_ATTRIBUTES heritable{sizeof heritable, nullptr, TRUE};
-    HANDLE lecture = nullptr;
-    HANDLE ecriture = nullptr;
-    if (!CreatePipe(&lecture, &ecriture, &heritable, TaillePipe))
-        return MessageSysteme(GetLastError());
-    Handle sortie(lecture);
-    Handle ecritureSortie(ecriture);
-    SetHandleInformation(lecture, HANDLE_FLAG_INHERIT, 0);
+    Tuyau sortie;
+    if (const std::optional<DWORD> erreur = CreerTuyau(sortie, TaillePipe, false))
+        return MessageSysteme(*erreur);
     // The input, when there is one, through a pipe of its own: written whole once the tool
-    // runs (it fits in the pipe), then closed, so that the tool reads its end.
-    Handle lectureEntree;
-    Handle ecritureEntree;
-    // In the ANSI code page, as the tool's narrow main reads it, like its command line.
-    std::string entree;
-    const EffaceurSecret effaceurEntree{entree};
-    AnsiDans(lancement.entree, entree);
-    if (!entree.empty()) {
-        HANDLE l = nullptr;
-        HANDLE e = nullptr;
-        if (!CreatePipe(&l, &e, &heritable, static_cast<DWORD>(entree.size()) + TaillePipe))
-            return MessageSysteme(GetLastError());
-        lectureEntree.reinitialiser(l);
-        ecritureEntree.reinitialiser(e);
-        SetHandleInformation(e, HANDLE_FLAG_INHERIT, 0);
+    // runs (it fits in the pipe), then closed, so that the tool reads its end. In the ANSI code
+    // page, as the tool's narrow main reads it, like its command line.
+    Tuyau entree;
+    std::string octetsEntree;
+    const EffaceurSecret effaceurEntree{octetsEntree};
+    AnsiDans(lancement.entree, octetsEntree);
+    if (!octetsEntree.empty()) {
+        if (const std::optional<DWORD> erreur =
+                CreerTuyau(entree, static_cast<DWORD>(octetsEntree.size()) + TaillePipe, true))
+            return MessageSysteme(*erreur);
     }
-
-    // The tool inherits the pipe's write end and nothing else: one left running after the
-    // deadline must not hold this program's own output open.
-    SIZE_T taille = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &taille);
-    std::vector<unsigned char> attributs(taille);
-    auto* liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributs.data());
-    if (!InitializeProcThreadAttributeList(liste, 1, 0, &taille))
-        return MessageSysteme(GetLastError());
-    const ListeAttributs initialisee(liste);
-    HANDLE herites[] = {ecriture, lectureEntree.get()};
-    // Without the list, the tool would inherit every inheritable handle of this process.
-    if (!UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, herites,
-                                   lectureEntree.get() ? sizeof herites : sizeof herites[0], nullptr, nullptr))
-        return MessageSysteme(GetLastError());
-    // The tool and whatever it starts end when this program lets go of them: at the deadline,
-    // when the operator quits, or when the program itself ends.
-    Handle travail(CreateJobObjectW(nullptr, nullptr));
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limites{};
-    limites.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!travail.get() ||
-        !SetInformationJobObject(travail.get(), JobObjectExtendedLimitInformation, &limites, sizeof limites))
-        return MessageSysteme(GetLastError());
+    HandlesHerites herites;
+    if (const std::optional<DWORD> erreur = herites.Preparer(sortie.ecriture.get(), entree.lecture.get()))
+        return MessageSysteme(*erreur);
+    Handle travail;
+    if (const std::optional<DWORD> erreur = CreerTravail(travail))
+        return MessageSysteme(*erreur);
 
     STARTUPINFOEXW si{};
     si.StartupInfo.cb = sizeof si;
     si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-    si.StartupInfo.hStdOutput = ecriture;
-    si.StartupInfo.hStdError = ecriture;
-    si.StartupInfo.hStdInput = lectureEntree.get();
-    si.lpAttributeList = liste;
+    si.StartupInfo.hStdOutput = sortie.ecriture.get();
+    si.StartupInfo.hStdError = sortie.ecriture.get();
+    si.StartupInfo.hStdInput = entree.lecture.get();
+    si.lpAttributeList = herites.get();
     PROCESS_INFORMATION pi{};
     // The administrator's password reaches gsec in its own environment only: a command line is
     // recorded by process-creation audits and readable by any program of the session.
@@ -210,10 +247,10 @@ std::optional<std::string> PlateformeWindows::Lancer(const Lancement& lancement)
         travail_ = std::move(travail);
     }
     processus_ = std::move(processus);
-    sortieOutil_ = std::move(sortie);
-    if (ecritureEntree.get()) {
+    sortieOutil_ = std::move(sortie.lecture);
+    if (entree.ecriture.get()) {
         DWORD ecrits = 0;
-        WriteFile(ecritureEntree.get(), entree.data(), static_cast<DWORD>(entree.size()), &ecrits, nullptr);
+        WriteFile(entree.ecriture.get(), octetsEntree.data(), static_cast<DWORD>(octetsEntree.size()), &ecrits, nullptr);
     }
     return std::nullopt;
 }
@@ -248,19 +285,35 @@ void PlateformeWindows::RecueillirSortie()
     }
 }
 
-std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::milliseconds delai)
+std::optional<FinOutil> PlateformeWindows::AttendreOutil(std::chrono::milliseconds delai,
+                                                         const std::function<bool()>& patienter)
 {
     if (!processus_.get())
-        return std::nullopt;
-    const ULONGLONG echeance = GetTickCount64() + static_cast<ULONGLONG>(delai.count());
+        return std::nullopt;  // a launch that gives no handle cannot be awaited
+    const ULONGLONG debut = GetTickCount64();
+    const ULONGLONG duree = static_cast<ULONGLONG>(std::max<std::chrono::milliseconds::rep>(delai.count(), 0));
+    const ULONGLONG echeance = duree > ~0ULL - debut ? ~0ULL : debut + duree;
     for (;;) {
+        // Taken as it comes: a tool that writes much never blocks on a full pipe.
         RecueillirSortie();
         const ULONGLONG maintenant = GetTickCount64();
         const DWORD reste = maintenant >= echeance ? 0 : static_cast<DWORD>(std::min<ULONGLONG>(echeance - maintenant, 50));
-        const DWORD reveil = WaitForSingleObject(processus_.get(), reste);
-        if (reveil == WAIT_OBJECT_0)
+        const HANDLE outil = processus_.get();
+        // The window's messages wake the wait as a modal box's loop would; an unattended run
+        // touches no window functions.
+        const DWORD reveil = patienter ? MsgWaitForMultipleObjectsEx(1, &outil, reste, QS_ALLINPUT, MWMO_INPUTAVAILABLE)
+                                       : WaitForSingleObject(outil, reste);
+        // A handle that cannot be waited on is let go too, rather than spun on.
+        if (reveil == WAIT_OBJECT_0 || reveil == WAIT_FAILED)
             return RecevoirFin();
-        if (reveil != WAIT_TIMEOUT || reste == 0) {
+        if (patienter && reveil == WAIT_OBJECT_0 + 1) {
+            if (!patienter()) {
+                OublierProcessus();  // the operator quit: the tool is ended
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (reste == 0) {
             OublierProcessus();  // ended
             return std::nullopt;
         }

@@ -50,7 +50,8 @@ public:
     LectureReglage LireReglage(const std::string& nom) override;
     std::optional<std::string> DemanderReglage(const std::string& nom, const std::string& utilisateur,
                                                const std::string& message) override;
-    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override;
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai,
+                                          const std::function<bool()>& patienter = {}) override;
     std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
                                const std::function<bool()>& patienter) override;
     std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned port) override;
@@ -71,9 +72,7 @@ public:
         fenetre_ = fenetre;
         titre_ = std::move(titre);
     }
-    // The tool started by the last launch, or the thread of the last call to the client library,
-    // while it is awaited; null when there is none.
-    HANDLE ProcessusAttendu() const { return processus_.get(); }
+private:
     // Takes what the awaited tool has written so far, without waiting: a tool that writes
     // much never blocks on a full pipe.
     void RecueillirSortie();
@@ -83,7 +82,6 @@ public:
     // when this returns.
     void OublierProcessus();
 
-private:
     // The awaited call's end, once its thread has ended, the call let go.
     std::optional<FinOutil> FinAppel();
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "provisioning/Commun.h"
 #include "windows/PlateformeWindows.h"
 
 std::wstring Utf16(std::string_view texte)
@@ -78,7 +79,7 @@ bool PlateformeWindows::ExisteEnAnsi(const std::string& texte)
     if (GetACP() == CP_UTF8 || texte.empty())
         return true;
     std::wstring large = Utf16(texte);
-    const Effaceur effaceur{large};
+    const EffaceurSecret effaceur{large};
     BOOL remplace = FALSE;
     const int taille = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, large.data(), static_cast<int>(large.size()),
                                            nullptr, 0, nullptr, &remplace);

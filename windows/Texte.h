@@ -17,9 +17,3 @@ void AnsiDans(std::string_view texte, std::string& cible);
 
 // The system's own text for a Win32 error code, without its line break.
 std::string MessageSysteme(unsigned long code);
-
-// Wipes a wide text that held a password however the scope ends.
-struct Effaceur {
-    std::wstring& texte;
-    ~Effaceur() { SecureZeroMemory(texte.data(), texte.size() * sizeof(wchar_t)); }
-};

@@ -35,7 +35,10 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds, const std::function<bool()>&) override
+    {
+        return std::nullopt;
+    }
     std::optional<bool> Ecoute(unsigned, std::chrono::milliseconds, const std::function<bool()>&) override { return true; }
     std::optional<unsigned> PortDuService(const std::string&) override { return std::nullopt; }
     std::optional<std::vector<Ecouteur>> EcouteursDu(unsigned) override { return std::nullopt; }

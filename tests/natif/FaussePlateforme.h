@@ -14,6 +14,10 @@
 #include "provisioning/SansSurveillance.h"
 #include "provisioning/Plateforme.h"
 
+// What the window's log shows of a line at 96 DPI, in characters: the program's own lines stay
+// within it.
+inline constexpr size_t LargeurSuivi = 110;
+
 // Records every call to the platform and to the log in one journal, so order is checked too.
 struct Journal {
     std::vector<std::string> evenements;
@@ -276,7 +280,7 @@ public:
         return reponse;
     }
 
-    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai) override
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds delai, const std::function<bool()>& = {}) override
     {
         journal_.evenements.push_back("attendre " + std::to_string(delai.count()) + " ms");
         Planter(plantesPendantLOutil);

@@ -132,7 +132,10 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds) override { return std::nullopt; }
+    std::optional<FinOutil> AttendreOutil(std::chrono::milliseconds, const std::function<bool()>&) override
+    {
+        return std::nullopt;
+    }
     std::optional<bool> Ecoute(unsigned port, std::chrono::milliseconds delai,
                                const std::function<bool()>& patienter) override
     {
