@@ -16,7 +16,7 @@ set_tests_properties(wine.arret PROPERTIES FIXTURES_CLEANUP wine)
 # One ctest entry per GoogleTest case of a Windows test program, found in its sources.
 function(ajouter_tests_wine programme)
     foreach(source IN LISTS ARGN)
-        file(STRINGS "${CMAKE_SOURCE_DIR}/tests/windows/${source}" lignes
+        file(STRINGS "${CMAKE_SOURCE_DIR}/tests/windows/suites/${source}" lignes
              REGEX "^TEST(_F|_P)?\\(")
         foreach(ligne IN LISTS lignes)
             string(REGEX MATCH "^TEST(_F|_P)?\\(([A-Za-z0-9_]+), *([A-Za-z0-9_]+)\\)" _ "${ligne}")

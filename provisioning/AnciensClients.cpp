@@ -2,92 +2,19 @@
 
 #include "provisioning/DossierClient.h"
 #include "provisioning/Serveur.h"
+#include "provisioning/Voie.h"
 
 namespace {
 
 // Every security database Firebird ships holds a legacy SYSDBA with this password, well known.
 constexpr const char* MotDePasseSysdbaParDefaut = "masterkey";
-// How an old client logs in, for the client library's attachment: Legacy_Auth, and no wire
-// encryption, which they lack.
-constexpr const char* ReglagesAnciensClients = "AuthClient = Legacy_Auth\nWireCrypt = Disabled";
-
-// gsec's -display of this user, as an old client logs in, its password in gsec's environment.
-Lancement LancementAncien(const Execution& e, const char* utilisateur, const std::string& motDePasse)
-{
-    const Identification qui{utilisateur, ""};
-    return LancementOutil(
-        e, CheminGsec(e.repertoire, e.fichier),
-        ComposerParametresGsec(e.repertoire, e.fichier, qui, utilisateur, "", OperationGsec::Verification), motDePasse);
-}
-
-// The launch's client root removed, once its tool has ended or been given up; said when something
-// the program did not write keeps it there.
-void FermerDossierClient(Execution& e, DossierClient& dossier)
-{
-    const std::string chemin = dossier.Chemin();
-    if (const std::optional<std::string> reste = dossier.Supprimer()) {
-        e.suivi.Ajouter("  -- Le dossier client n'a pas pu être supprimé : " + chemin);
-        e.suivi.Ajouter("  -- Il contient : " + *reste);
-    }
-}
-
-// The launch's client root made, and found holding only what the program wrote, just before the
-// tool starts with it: nothing, or the exit code of why it cannot (the log says why).
-std::optional<unsigned long> PreparerDossierClient(Execution& e, DossierClient& dossier, Lancement& lancement,
-                                                   Nature nature)
-{
-    // Legacy_Auth first: of a key given twice, Firebird keeps the first.
-    if (const std::optional<std::string> erreur =
-            dossier.Creer("AuthClient = Legacy_Auth\r\n" + LignesReglagesClient(e.client))) {
-        DireLancementImpossible(e, nature, *erreur + " (dossier client)");
-        FermerDossierClient(e, dossier);
-        return CodeLancementImpossible;
-    }
-    if (const std::optional<std::string> etranger = dossier.Etranger()) {
-        e.suivi.Ajouter("  -- Le dossier client contient ce que le programme n'y a pas écrit : rien n'est lancé");
-        e.suivi.Ajouter("  -- Dossier client : " + dossier.Chemin());
-        e.suivi.Ajouter("  -- Ce qu'il contient d'autre : " + *etranger);
-        FermerDossierClient(e, dossier);
-        return CodeDossierClientModifie;
-    }
-    lancement.racine = dossier.Chemin();
-    lancement.racineMessages = e.repertoire;
-    return std::nullopt;
-}
-
-// The login of this user as an old client, started: gsec with a client root of the program's
-// own, or the client library with the old clients' settings. Nothing when it started; otherwise
-// the system's message, or the exit code of why it could not (the log says why).
-struct DepartAncien {
-    std::optional<std::string> erreur;
-    std::optional<unsigned long> code;
-};
-DepartAncien LancerAncien(Execution& e, DossierClient& dossier, const char* utilisateur, const std::string& motDePasse,
-                          Nature nature)
-{
-    if (e.parBibliotheque) {
-        AppelClient appel;
-        if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse, ReglagesAnciensClients))
-            return {std::nullopt, CodeValeurRefusee};
-        const EffaceurSecret effaceur{appel.attache};
-        e.outil = "fbclient";
-        return {e.plateforme.Appeler(appel), std::nullopt};
-    }
-    Lancement lancement = LancementAncien(e, utilisateur, motDePasse);
-    const EffaceurSecret effaceur{lancement.iscPassword};
-    if (const std::optional<unsigned long> code = PreparerDossierClient(e, dossier, lancement, nature))
-        return {std::nullopt, code};
-    e.outil = "gsec";
-    return {e.plateforme.Lancer(lancement), std::nullopt};
-}
-
 // A warning only: nothing is changed, and a try that fails, or does not end, is no failure.
 // Returns the exit code of why the run stops (the operator quit meanwhile), or 0.
 unsigned long AvertirSysdbaParDefaut(Execution& e)
 {
     DossierClient dossier(e.plateforme);
-    const DepartAncien depart = LancerAncien(e, dossier, UtilisateurParDefaut, MotDePasseSysdbaParDefaut,
-                                             Nature::Verification);
+    const DepartAncien depart = e.voie->LancerAncien(e, dossier, UtilisateurParDefaut, MotDePasseSysdbaParDefaut,
+                                                     Nature::Verification);
     if (depart.code)
         return *depart.code == CodeValeurRefusee ? 0 : *depart.code;
     if (depart.erreur) {
@@ -105,36 +32,6 @@ unsigned long AvertirSysdbaParDefaut(Execution& e)
         return 0;
     e.abandonnee = true;
     return CodeOutilSansFin;
-}
-
-// A statement on the legacy user manager, as the administrator, through the example database:
-// by the server's isql, the administrator in its environment and the statement on its standard
-// input; or, on the library's route, by the client library. A count keeps its number.
-Issue ExecuterIsql(Execution& e, const std::string& instruction, Nature nature, bool compter = false)
-{
-    if (e.parBibliotheque) {
-        AppelClient appel;
-        if (!PreparerAppel(e, appel, AppelClient::Genre::Base, e.identification.utilisateur, e.identification.motDePasse))
-            return {std::nullopt, CodeValeurRefusee};
-        e.plateforme.EnAnsi(instruction, appel.instruction);
-        appel.compter = compter;
-        if (const std::optional<unsigned long> echec = Appeler(e, appel, nature))
-            return {std::nullopt, *echec};
-        return Attendre(e, nature);
-    }
-    if (!e.plateforme.Existe(CheminIsql(e.repertoire))) {
-        e.suivi.Ajouter("  -- isql.exe est absent de l'installation : rien n'est lancé");
-        return {std::nullopt, CodeLancementImpossible};
-    }
-    Lancement lancement = LancementOutil(e, CheminIsql(e.repertoire), ParametresIsql, e.identification.motDePasse);
-    lancement.iscUser = e.identification.utilisateur;
-    // Sized once and filled in place: the statement may hold the account's password.
-    lancement.entree.reserve(instruction.size() + 32);
-    if (compter)
-        lancement.entree += "SET LIST ON;\n";
-    lancement.entree += instruction;
-    lancement.entree += ";\n";
-    return Executer(e, lancement, nature);
 }
 
 // The example database could not be opened: said plainly, with what the operator can do.
@@ -163,7 +60,7 @@ unsigned long ChangerDansLegacy(Execution& e, OperationGsec operation)
         return CodeValeurRefusee;
     std::string instruction = InstructionLegacy(operation, NomCompte, e.motDePasseCompte);
     const EffaceurSecret effaceur{instruction};
-    const Issue issue = ExecuterIsql(e, instruction, Nature::Changement);
+    const Issue issue = e.voie->ExecuterIsql(e, instruction, Nature::Changement, false);
     if (!issue)
         return issue.code;
     if (BaseExempleAbsente(e, *issue))
@@ -185,6 +82,15 @@ unsigned long ChangerDansLegacy(Execution& e, OperationGsec operation)
 
 }  // namespace
 
+void FermerDossierClient(Execution& e, DossierClient& dossier)
+{
+    const std::string chemin = dossier.Chemin();
+    if (const std::optional<std::string> reste = dossier.Supprimer()) {
+        e.suivi.Ajouter("  -- Le dossier client n'a pas pu être supprimé : " + chemin);
+        e.suivi.Ajouter("  -- Il contient : " + *reste);
+    }
+}
+
 bool PourAnciensClients(const Execution& e)
 {
     return e.anciensClientsAdmis && e.placeLegacy != PlaceGestionnaireLegacy::Absent;
@@ -196,7 +102,7 @@ void AvertirHuitOctets(Execution& e)
         e.suivi.Ajouter("  -- Les clients antérieurs à Firebird 3 ne lisent que les 8 premiers caractères du mot de passe "
                         "prévu");
     // gsec of 1.5 to 2.5 warns of it itself; the services of a 2.x server say nothing (measured).
-    if (e.parBibliotheque && e.generation == Generation::Firebird2) {
+    if (e.voie->CoupeSansPrevenir(e)) {
         std::string octets;
         const EffaceurSecret effaceur{octets};
         e.plateforme.EnAnsi(e.motDePasseCompte, octets);
@@ -218,7 +124,7 @@ Preuve ProuverConnexionAncienne(Execution& e)
 {
     e.suivi.Ajouter("Vérification de la connexion de l'utilisateur TALV depuis les clients antérieurs à Firebird 3");
     DossierClient dossier(e.plateforme);
-    const DepartAncien depart = LancerAncien(e, dossier, NomCompte, e.motDePasseCompte, Nature::Verification);
+    const DepartAncien depart = e.voie->LancerAncien(e, dossier, NomCompte, e.motDePasseCompte, Nature::Verification);
     if (depart.code)
         return {Preuve::Genre::Echec, *depart.code};
     if (depart.erreur) {
@@ -226,7 +132,7 @@ Preuve ProuverConnexionAncienne(Execution& e)
         FermerDossierClient(e, dossier);
         return {Preuve::Genre::Echec, CodeLancementImpossible};
     }
-    const Issue issue = Attendre(e, Nature::Verification);
+    const Issue issue = Attendre(e, Nature::Verification, "gsec");
     FermerDossierClient(e, dossier);
     if (!issue)
         return {Preuve::Genre::Echec, issue.code};
@@ -263,7 +169,8 @@ unsigned long AssurerAnciensClients(Execution& e, bool& rienAChanger)
 unsigned long SupprimerDansLegacy(Execution& e)
 {
     e.suivi.Ajouter("Suppression de l'utilisateur TALV dans Legacy_UserManager");
-    Issue issue = ExecuterIsql(e, InstructionLegacy(OperationGsec::Suppression, NomCompte, ""), Nature::Changement);
+    Issue issue = e.voie->ExecuterIsql(e, InstructionLegacy(OperationGsec::Suppression, NomCompte, ""),
+                                       Nature::Changement, false);
     if (!issue)
         return issue.code;
     if (BaseExempleAbsente(e, *issue))
@@ -281,7 +188,7 @@ unsigned long SupprimerDansLegacy(Execution& e)
     }
 
     e.suivi.Ajouter("Vérification de la suppression de l'utilisateur TALV dans Legacy_UserManager");
-    issue = ExecuterIsql(e, InstructionCompteLegacy(NomCompte), Nature::Verification, true);
+    issue = e.voie->ExecuterIsql(e, InstructionCompteLegacy(NomCompte), Nature::Verification, true);
     if (!issue)
         return issue.code;
     const std::optional<unsigned long> reste = NombreReste(*issue);

@@ -6,6 +6,11 @@
 // Clients older than Firebird 3 log in only through Legacy_Auth, and find only the accounts of
 // Legacy_UserManager. Where the server admits them, the account is made and proven for them too.
 
+class DossierClient;
+
+// The launch's client root removed, once its tool has ended or been given up; said when something
+// the program did not write keeps it there.
+void FermerDossierClient(Execution& e, DossierClient& dossier);
 // Where old clients come, and Legacy_UserManager can hold their account: their login is proven too.
 bool PourAnciensClients(const Execution& e);
 // The legacy user manager keeps a DES hash, as gsec 1.5 to 2.5 did, and no tool warns.

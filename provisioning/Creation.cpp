@@ -87,7 +87,7 @@ unsigned long DemarrerConfiguration(Execution& e, bool identificationParDefaut, 
         return *echec;
     e.suivi.Ajouter("  -- Commande exécutée");
     e.suivi.Ajouter("Fin de la configuration");
-    const Issue ajout = Attendre(e, Nature::Changement);
+    const Issue ajout = Attendre(e, Nature::Changement, "gsec");
     if (!ajout)
         return ajout.code;
     const unsigned long code = JournaliserFin(e.suivi, e.generation, OperationGsec::Ajout, *ajout);

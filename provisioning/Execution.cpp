@@ -5,9 +5,10 @@
 #include "provisioning/ClientFirebird.h"
 #include "provisioning/Installation.h"
 #include "provisioning/Serveur.h"
+#include "provisioning/Voie.h"
 
 Execution::Execution(Plateforme& p, Conduite& c, Suivi& s, const ReglagesDonnes& d)
-    : plateforme(p), conduite(c), suivi(s), donnes(d)
+    : plateforme(p), conduite(c), suivi(s), donnes(d), voie(VoieDesOutils())
 {
 }
 
@@ -15,56 +16,6 @@ Execution::~Execution()
 {
     EffacerSecret(identification.motDePasse);
     EffacerSecret(motDePasseCompte);
-}
-
-const ReglagesDonnes& AucunReglageDonne()
-{
-    static const ReglagesDonnes aucun;
-    return aucun;
-}
-
-LectureReglage LireReglage(Execution& e, const char* reglage)
-{
-    const std::optional<std::string>& donne = std::string(reglage) == ReglageMotDePasseAdministrateur
-                                                  ? e.donnes.motDePasseAdministrateur
-                                                  : e.donnes.motDePasseCompte;
-    if (donne)
-        return {*donne};
-    return e.plateforme.LireReglage(reglage);
-}
-
-void DireReglageManquant(Suivi& suivi, const std::string& reglage, bool inaccessible)
-{
-    // In a session without a credential set, recording it there cannot help.
-    if (inaccessible) {
-        suivi.Ajouter("  -- Le réglage " + reglage + " est inaccessible dans cette session : rien n'est lancé");
-        suivi.Ajouter("  -- Une ouverture de session réseau ne lit pas le Gestionnaire d'identification : "
-                      "donnez-le avec /entree");
-        return;
-    }
-    // Without a value after /pass, cmdkey asks for the password: it never shows on screen.
-    const char* utilisateur = reglage == ReglageMotDePasseCompte ? NomCompte : UtilisateurParDefaut;
-    suivi.Ajouter("  -- Le réglage " + reglage + " n'est pas enregistré : rien n'est lancé");
-    suivi.Ajouter("  -- Pour l'enregistrer : cmdkey /generic:" + std::string(PrefixeReglages) + reglage + " /user:" +
-                  utilisateur + " /pass");
-}
-
-void Prendre(std::optional<std::string>& source, std::string& cible)
-{
-    EffacerSecret(cible);
-    cible = *source;
-    EffacerSecret(*source);
-}
-
-bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cible)
-{
-    LectureReglage lecture = LireReglage(e, reglage);
-    if (!lecture.valeur) {
-        DireReglageManquant(e.suivi, reglage, lecture.inaccessible);
-        return false;
-    }
-    Prendre(lecture.valeur, cible);
-    return true;
 }
 
 namespace {
@@ -92,7 +43,7 @@ std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature n
     const EffaceurSecret effaceurParametres{lancement.parametres};
     const EffaceurSecret effaceurSecret{lancement.iscPassword};
     const EffaceurSecret effaceurEntree{lancement.entree};
-    e.outil = NomOutil(lancement.programme);
+    e.etapeFaite = true;
     if (const std::optional<std::string> erreur = e.plateforme.Lancer(lancement)) {
         DireLancementImpossible(e, nature, *erreur);
         return CodeLancementImpossible;
@@ -107,7 +58,7 @@ void DireLancementImpossible(Execution& e, Nature nature, const std::string& pou
                     pourquoi);
 }
 
-Issue Attendre(Execution& e, Nature nature)
+Issue Attendre(Execution& e, Nature nature, const char* outil)
 {
     Attente attente = e.conduite.AttendreOutil();
     switch (attente.genre) {
@@ -118,7 +69,7 @@ Issue Attendre(Execution& e, Nature nature)
             e.suivi.Ajouter(nature == Nature::Verification
                                 ? "  -- Le serveur Firebird ne répond plus : la vérification n'a pas pu être faite"
                                 : "  -- Le serveur Firebird ne répond plus : rien n'a été changé");
-            AjouterLignesOutil(e.suivi, attente.fin, e.outil.c_str());
+            AjouterLignesOutil(e.suivi, attente.fin, outil);
             return {std::nullopt, CodeServeurInjoignable};
         }
         return {std::move(attente.fin), 0};
@@ -138,7 +89,7 @@ Issue Executer(Execution& e, Lancement& lancement, Nature nature)
 {
     if (const std::optional<unsigned long> echec = Lancer(e, lancement, nature))
         return {std::nullopt, *echec};
-    return Attendre(e, nature);
+    return Attendre(e, nature, NomOutil(lancement.programme).c_str());
 }
 
 bool ChargerBibliotheque(Execution& e)
@@ -179,7 +130,7 @@ std::optional<unsigned long> Appeler(Execution& e, AppelClient& appel, Nature na
     const EffaceurSecret effaceurAttache{appel.attache};
     const EffaceurSecret effaceurAction{appel.action};
     const EffaceurSecret effaceurInstruction{appel.instruction};
-    e.outil = "fbclient";
+    e.etapeFaite = true;
     if (const std::optional<std::string> erreur = e.plateforme.Appeler(appel)) {
         DireLancementImpossible(e, nature, *erreur);
         return CodeLancementImpossible;
@@ -212,82 +163,6 @@ bool PreparerAppel(Execution& e, AppelClient& appel, AppelClient::Genre genre, c
     return true;
 }
 
-namespace {
-
-bool AvecMotDePasse(OperationGsec operation)
-{
-    return operation == OperationGsec::Ajout || operation == OperationGsec::Modification;
-}
-
-// A spaced password for a 2.5 server, through the library: its services would cut it, as its gsec
-// does, and a statement on the example database keeps it whole.
-bool EspaceParSql(Execution& e, OperationGsec operation)
-{
-    return AvecMotDePasse(operation) && e.parBibliotheque && e.generation == Generation::Firebird2 &&
-           e.motDePasseCompte.find(' ') != std::string::npos && SqlGardeLesEspaces(e.majeure, e.mineure) &&
-           e.plateforme.Existe(CheminBaseExemple(e.repertoire));
-}
-
-}  // namespace
-
-bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
-                           OperationGsec operation)
-{
-    const bool avecPw = AvecMotDePasse(operation);
-    // A 2.x server's services cut it there too, as its gsec does (measured through the library).
-    if (avecPw && CoupeMotDePasseALEspace(e.generation) && e.motDePasseCompte.find(' ') != std::string::npos &&
-        !EspaceParSql(e, operation)) {
-        e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
-        e.suivi.Ajouter("  -- Il contient un espace, que gsec de Firebird 1.5 à 2.5 ne transmet pas : choisissez-en "
-                        "un sans espace");
-        if (e.parBibliotheque && SqlGardeLesEspaces(e.majeure, e.mineure)) {
-            e.suivi.Ajouter("  -- Firebird 2.5 le garde entier par SQL, sur sa base d'exemple, absente :");
-            e.suivi.Ajouter("  -- " + CheminBaseExemple(e.repertoire));
-        }
-        return true;
-    }
-    // gsec reads a word that starts with "-" as a switch, and one that starts with "?" as a request
-    // for its help, on its command line and, through the services, from its block alike (measured
-    // on every generation, both routes: "invalid switch specified" and nothing made; for "?", an
-    // addition that ends 0 having made nothing).
-    if (avecPw && (e.motDePasseCompte.starts_with('-') || e.motDePasseCompte.starts_with('?'))) {
-        e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
-        e.suivi.Ajouter(e.motDePasseCompte[0] == '-'
-                            ? "  -- Il commence par un tiret, que gsec prend pour une option : choisissez-en un autre"
-                            : "  -- Il commence par un point d'interrogation, que gsec prend pour une demande d'aide : "
-                              "choisissez-en un autre");
-        return true;
-    }
-    // gsec's main is narrow: its command line and environment reach it in the ANSI code page.
-    const std::pair<const char*, const std::string*> valeurs[] = {
-        {"Mot de passe prévu", &e.motDePasseCompte},
-        {"Mot de passe administrateur", &motDePasse},
-        {"Nom d'utilisateur", &utilisateur},
-    };
-    for (const auto& [quoi, valeur] : valeurs) {
-        if (!e.plateforme.ExisteEnAnsi(*valeur)) {
-            e.suivi.Ajouter("  -- " + std::string(quoi) + " inutilisable : rien n'est lancé");
-            e.suivi.Ajouter("  -- Un de ses caractères manque à la page de code ANSI de Windows (" +
-                            std::to_string(e.plateforme.PageCodeAnsi()) + "), la seule que Firebird reçoive");
-            return true;
-        }
-    }
-    // A login carries each value with one byte of length: a longer one could be added, never
-    // proven. Refused before the first step, so that nothing is left half done.
-    for (const auto& [quoi, valeur] : valeurs) {
-        std::string octets;
-        const EffaceurSecret effaceur{octets};
-        e.plateforme.EnAnsi(*valeur, octets);
-        if (octets.size() > TailleMaximaleConnexion) {
-            e.suivi.Ajouter("  -- " + std::string(quoi) + " inutilisable : rien n'est lancé");
-            e.suivi.Ajouter("  -- Il a " + std::to_string(octets.size()) +
-                            " octets : une connexion à Firebird n'en transmet que 255");
-            return true;
-        }
-    }
-    return false;
-}
-
 bool Remplacer(Execution& e)
 {
     if (e.conduite.AccepterRemplacement())
@@ -297,62 +172,12 @@ bool Remplacer(Execution& e)
     return false;
 }
 
-namespace {
-
-// gsec's step as a statement on the example database, as this user: the password whole.
-std::optional<unsigned long> AppelerSql(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
-                                        OperationGsec operation, const std::string& secret, Nature nature)
-{
-    e.suivi.Ajouter(std::string("  -- Le mot de passe prévu contient un espace : ") +
-                    (operation == OperationGsec::Ajout ? "CREATE USER" : "ALTER USER") +
-                    " le garde entier, sur la base d'exemple");
-    AppelClient appel;
-    if (!PreparerAppel(e, appel, AppelClient::Genre::Base, utilisateur, motDePasse))
-        return CodeValeurRefusee;
-    appel.instruction = InstructionUtilisateur(operation, NomCompte, secret);
-    return Appeler(e, appel, nature);
-}
-
-}  // namespace
-
 std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
                                         OperationGsec operation, Nature nature)
 {
     if (RefuserAvantLancement(e, utilisateur, motDePasse, operation))
         return CodeValeurRefusee;
-    if (e.parBibliotheque) {
-        std::string secret;
-        const EffaceurSecret effaceur{secret};
-        // A 2.x client turns a login's password from the code page into UTF-8 before hashing it
-        // (remote/interface.cpp, R2_5_9); its services and its SQL store the bytes given, as they are.
-        if (e.generation == Generation::Firebird2)
-            secret = e.motDePasseCompte;
-        else
-            e.plateforme.EnAnsi(e.motDePasseCompte, secret);
-        if (EspaceParSql(e, operation))
-            return AppelerSql(e, utilisateur, motDePasse, operation, secret, nature);
-        // gsec's step through the services API: the same action on the account, as this user.
-        AppelClient appel;
-        if (!PreparerAppel(e, appel, AppelClient::Genre::Service, utilisateur, motDePasse))
-            return CodeValeurRefusee;
-        std::string compte;
-        e.plateforme.EnAnsi(NomCompte, compte);
-        std::optional<std::string> action = BlocAction(operation, compte, secret);
-        if (!action) {
-            e.suivi.Ajouter("  -- Mot de passe prévu inutilisable : rien n'est lancé");
-            e.suivi.Ajouter("  -- La bibliothèque cliente ne le transmettrait pas tel quel");
-            return CodeValeurRefusee;
-        }
-        const EffaceurSecret effaceurAction{*action};
-        appel.action = *action;
-        appel.lireUtilisateurs = operation == OperationGsec::Verification;
-        return Appeler(e, appel, nature);
-    }
-    const Identification qui{utilisateur, ""};
-    Lancement lancement = LancementOutil(
-        e, CheminGsec(e.repertoire, e.fichier),
-        ComposerParametresGsec(e.repertoire, e.fichier, qui, NomCompte, e.motDePasseCompte, operation), motDePasse);
-    return Lancer(e, lancement, nature);
+    return e.voie->LancerGsec(e, utilisateur, motDePasse, operation, nature);
 }
 
 Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
@@ -360,7 +185,7 @@ Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::stri
 {
     if (const std::optional<unsigned long> echec = LancerGsec(e, utilisateur, motDePasse, operation, nature))
         return {std::nullopt, *echec};
-    return Attendre(e, nature);
+    return Attendre(e, nature, "gsec");
 }
 
 Preuve DireConnexion(Execution& e, const FinOutil& fin, const VerdictConnexion& connexion, const char* ligneConnecte,
@@ -392,32 +217,3 @@ unsigned long CodeDeLaPreuve(const Preuve& preuve)
     return preuve.code;
 }
 
-void AjouterLignesOutil(Suivi& suivi, const FinOutil& fin, const char* outil)
-{
-    for (const std::string& ligne : fin.sortie) {
-        if (!LigneBlanche(ligne))
-            suivi.Ajouter("  " + std::string(fin.client ? "fbclient" : outil) + " : " + ligne);
-    }
-}
-
-void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin)
-{
-    AjouterLignesOutil(suivi, fin, "gsec");
-}
-
-std::string LigneEchec(unsigned long code)
-{
-    return "  -- Échec de la commande (code " + std::to_string(code) + ")";
-}
-
-std::string LigneRefusOuEchec(unsigned long code)
-{
-    if (code == CodeIdentificationRefusee)
-        return "  -- Identification refusée (code 15)";
-    return LigneEchec(code);
-}
-
-std::string LigneVerificationEchouee(unsigned long code)
-{
-    return PrefixeVerificationImpossible + std::string("la commande a échoué (code ") + std::to_string(code) + ")";
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,10 +11,16 @@
 #include "provisioning/Entree.h"
 #include "provisioning/FirebirdConf.h"
 #include "provisioning/Plateforme.h"
+#include "provisioning/Lignes.h"
+#include "provisioning/Reglages.h"
 #include "provisioning/ReglesGsec.h"
+#include "provisioning/Valeurs.h"
+
+class Voie;
 
 // What every operation shares: how a tool's end is awaited and the question put, the run's
-// state, the settings, and each tool launched and awaited.
+// state, and each tool launched or call started, and awaited. The settings, the values refused
+// and the shared lines have their own headers, included here.
 
 // How the awaited tool came to its end for the operation.
 struct Attente {
@@ -70,10 +77,10 @@ struct Execution {
     std::string reglagesAttache;
     Identification identification;
     std::string motDePasseCompte;
-    std::string outil;  // the last tool launched, as its lines are named: gsec, isql or fbclient
-    // Every step goes through the installation's client library, which it has loaded: no
-    // password on any command line. Otherwise through gsec.exe and isql.exe.
-    bool parBibliotheque = false;
+    // The route the steps take: gsec.exe and isql.exe until the lookup finds the installation's
+    // client library able to do them.
+    std::unique_ptr<Voie> voie;
+    bool etapeFaite = false;  // a tool was started, or the library called: the outcome names the route
     unsigned port = 0;  // where the server answered
     // What the run changed on the server, in any user manager: a fleet's tool reports it.
     bool cree = false;
@@ -81,18 +88,6 @@ struct Execution {
     bool supprime = false;
     bool abandonnee = false;  // the operator quit: nothing more is said
 };
-
-// No setting given on standard input: the window, and the unattended mode without /entree.
-const ReglagesDonnes& AucunReglageDonne();
-
-// A setting, given or recorded; nothing when neither.
-LectureReglage LireReglage(Execution& e, const char* reglage);
-// A setting for an operation that asks nobody: into cible, or its line and false.
-bool LireReglageSansDemande(Execution& e, const char* reglage, std::string& cible);
-// The lines that name a setting that cannot be read, and how to record or give it.
-void DireReglageManquant(Suivi& suivi, const std::string& reglage, bool inaccessible);
-// Copies rather than moves: a short string's move leaves its characters in the source.
-void Prendre(std::optional<std::string>& source, std::string& cible);
 
 // How a tool that cannot start or does not end is said: a change, or a check.
 enum class Nature { Changement, Verification };
@@ -115,8 +110,8 @@ Lancement LancementOutil(const Execution& e, std::string programme, std::string 
 std::optional<unsigned long> Lancer(Execution& e, Lancement& lancement, Nature nature);
 // The line of a tool that cannot start, with the system's reason.
 void DireLancementImpossible(Execution& e, Nature nature, const std::string& pourquoi);
-// Waits for the tool just launched: its end, or why there is none.
-Issue Attendre(Execution& e, Nature nature);
+// Waits for the tool just launched, named outil in its lines: its end, or why there is none.
+Issue Attendre(Execution& e, Nature nature, const char* outil);
 // Launches the tool and waits for its end.
 Issue Executer(Execution& e, Lancement& lancement, Nature nature);
 // The installation's client library loaded, when it can do the steps; false when it cannot. Its
@@ -137,11 +132,6 @@ std::optional<unsigned long> LancerGsec(Execution& e, const std::string& utilisa
 // The same, then its end awaited.
 Issue ExecuterGsec(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
                    OperationGsec operation, Nature nature);
-// What a login carries of a user name or a password, in the ANSI code page.
-inline constexpr size_t TailleMaximaleConnexion = 255;
-// A value gsec would not receive as it is: its lines, and true; false when all can go.
-bool RefuserAvantLancement(Execution& e, const std::string& utilisateur, const std::string& motDePasse,
-                           OperationGsec operation);
 // The account exists with another password: whether it takes the run's; when not, the lines that
 // say so and what to do.
 bool Remplacer(Execution& e);
@@ -158,13 +148,3 @@ Preuve DireConnexion(Execution& e, const FinOutil& fin, const VerdictConnexion& 
                      const char* ligneRefus);
 // The proof's exit code: 0 when it logs in, 1010 when refused.
 unsigned long CodeDeLaPreuve(const Preuve& preuve);
-
-// The lines a tool printed, each as "  outil : line", blank ones left out.
-void AjouterLignesOutil(Suivi& suivi, const FinOutil& fin, const char* outil);
-void AjouterLignesGsec(Suivi& suivi, const FinOutil& fin);
-
-std::string LigneEchec(unsigned long code);
-// A tool's failure: the administrator refused (15), or its code.
-std::string LigneRefusOuEchec(unsigned long code);
-inline constexpr const char* PrefixeVerificationImpossible = "  -- La vérification n'a pas pu être faite : ";
-std::string LigneVerificationEchouee(unsigned long code);

@@ -4,6 +4,7 @@
 #include "provisioning/Installation.h"
 #include "provisioning/Instances.h"
 #include "provisioning/Serveur.h"
+#include "provisioning/Voie.h"
 
 namespace {
 
@@ -44,11 +45,16 @@ std::optional<unsigned long> ChoisirVoie(Execution& e)
 {
     // The 5.0 client is refused by Firebird 1.5's server, and one of those refusals stopped it
     // (measured).
+    bool parBibliotheque = false;
     if (e.generation == Generation::Firebird15)
         e.suivi.Ajouter("  -- La bibliothèque cliente ne gère pas les utilisateurs de Firebird 1.5 : gsec.exe fait les étapes");
     else
-        e.parBibliotheque = ChargerBibliotheque(e);
-    if (e.parBibliotheque || e.plateforme.Existe(CheminGsec(e.repertoire, e.fichier)))
+        parBibliotheque = ChargerBibliotheque(e);
+    if (parBibliotheque) {
+        e.voie = VoieDeLaBibliotheque();
+        return std::nullopt;
+    }
+    if (e.plateforme.Existe(CheminGsec(e.repertoire, e.fichier)))
         return std::nullopt;
     e.suivi.Ajouter("  -- gsec.exe est absent de l'installation : rien n'est lancé");
     if (e.generation == Generation::Firebird15)

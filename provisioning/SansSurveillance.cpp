@@ -6,6 +6,7 @@
 #include "provisioning/Creation.h"
 #include "provisioning/Suppression.h"
 #include "provisioning/Verification.h"
+#include "provisioning/Voie.h"
 
 Attente ConduiteSansSurveillance::AttendreOutil()
 {
@@ -72,7 +73,7 @@ void Relever(const Execution& e, Bilan& bilan)
     if (!e.fichier.empty())
         bilan.generation = NomGeneration(e.generation);
     bilan.versionMajeure = e.majeure;
-    bilan.voie = e.parBibliotheque ? "bibliotheque" : e.outil.empty() ? "" : "outils";
+    bilan.voie = e.etapeFaite ? e.voie->Nom() : "";
     bilan.port = e.port;
 }
 

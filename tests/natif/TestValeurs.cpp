@@ -70,6 +70,8 @@ TEST(ValeursRefusees, PlusDe255OctetsAvantLaPremiereEtape)
         const bool appele = std::any_of(journal.evenements.begin(), journal.evenements.end(), [](const std::string& e) {
             return e.rfind("lancer", 0) == 0 || e.rfind("appeler", 0) == 0;
         });
+        // The outcome names the route that did a step, and none where none was done.
+        EXPECT_EQ(bilan.voie, c.refus.empty() ? (c.bibliotheque ? "bibliotheque" : "outils") : "");
         if (c.refus.empty()) {
             EXPECT_TRUE(appele) << "rien n'a été fait";
             if (!c.bibliotheque) {
