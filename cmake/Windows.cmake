@@ -44,6 +44,7 @@ target_link_libraries(plateforme_windows PUBLIC provisioning advapi32 shell32)
 # The window, apart from the entry, so that a test can create it in its own process.
 add_library(fenetre STATIC
     ui/Unit1.cpp
+    ui/Disposition.cpp
     ui/Controles.cpp
     ui/Fenetre.cpp)
 # The version resource takes the project's version, the one the release bundle is named after.

@@ -15,7 +15,8 @@
 #include "windows/Proprietaires.h"
 #include "windows/PlateformeWindows.h"
 
-// The program's only window: the layout table of Unit1.cpp, the three handlers. A run goes from
+// The program's only window: its layout table and what walks it in Disposition.cpp, its behaviour
+// (the messages, the three handlers, the waits) in Unit1.cpp. A run goes from
 // the start button's press to its end on this thread; while a tool runs, the window's messages
 // are handled as a modal dialog box handles them, and the question is a box over the window.
 class TForm1 final : public Fenetre, public Conduite {
